@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Servora's one entry point: set up the machine, build, test, or run the demo venue.
+#   ./run.sh setup   install the Debian packages the build needs (as root, when missing)
+#   ./run.sh build   release build in build/
+#   ./run.sh test    debug build with sanitizers in build-test/, then every test
+#   ./run.sh demo    build, make a fresh demo venue and run the station on it
+set -euo pipefail
+cd "$(dirname "$0")"
+here=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libqt6serialport6-dev
+  libqt6svg6-dev libgl-dev
+  libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
+  tdsodbc unixodbc-dev
+  libgtest-dev libbenchmark-dev
+  fonts-noto-cjk xvfb xauth
+)
+
+setup() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() { # dir build-type extra-cmake-args...
+  local dir=$1 type=$2; shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+build() { configure_and_build build Release -DSERVORA_BUILD_TESTS=OFF; }
+
+test_all() {
+  configure_and_build build-test Debug -DSERVORA_SANITIZE=ON -DSERVORA_BUILD_BENCH=ON
+  export QT_QPA_PLATFORM=offscreen
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+}
+
+demo() {
+  build
+  exec bash db/demo/run-demo.sh "$here/build" "$@"
+}
+
+cmd=${1:-test}
+shift || true
+case "$cmd" in
+  setup) setup ;;
+  build) setup; build ;;
+  test) setup; test_all ;;
+  demo) setup; demo "$@" ;;
+  *) echo "usage: $0 setup|build|test|demo" >&2; exit 2 ;;
+esac

@@ -1,0 +1,26 @@
+#include "link/sysset.h"
+
+#include <QDir>
+
+#include "link/dbhelpers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+TSysset::TSysset(Clock& clock, Prompter& prompter, QString connectionName)
+    : acOkSys(clock, std::move(connectionName)),
+      LogDir(QDir::currentPath()),
+      clock_(clock),
+      prompter_(prompter) {}
+
+void TSysset::pointConnectionAt(const QString& host, const QString& catalog) {
+    acOkSys.close();
+    if (isStandAlone()) {
+        acOkSys.useSqlite(EmbeddedDbPath);
+        return;
+    }
+    acOkSys.useSqlServer(BuildConnectionString(host, catalog, u"SQL"_s, DbPassword), Odbc);
+}
+
+}  // namespace servora

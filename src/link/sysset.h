@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "link/connection.h"
+
+namespace servora {
+
+class Clock;
+class Prompter;
+
+// Size of the client-information record the main server hands out.
+inline constexpr int kClientInfoSize = 4211;
+
+// The station settings record: configuration, client information from the main server,
+// venue-wide system parameters, the logged-in print point's profile and the current
+// operator, together with the shared connection `acOkSys`. One instance is made by the
+// program entry and passed to everything that needs it; tests make their own.
+class TSysset {
+public:
+    TSysset(Clock& clock, Prompter& prompter, QString connectionName = {});
+    TSysset(const TSysset&) = delete;
+    TSysset& operator=(const TSysset&) = delete;
+
+    Clock& clock() const { return clock_; }
+    Prompter& prompter() const { return prompter_; }
+    DbConnection acOkSys;
+
+    // Connection and start-up group.
+    int UdpPort = 23456;
+    int WineServicePort = 8765;
+    QString DbPassword;
+    QString DbPasswordCipher;
+    QString DbName = QStringLiteral("oksys");
+    QByteArray ClientInfo = QByteArray(kClientInfoSize, '\0');
+    QByteArray BigLogo;
+    QByteArray SmallLogo;
+    QByteArray UserLogo;
+    QByteArray LoginImage;
+    QString DbHost;
+    QString MainServerIp;
+    QString AppDir;
+    QString CardReaderPort = QStringLiteral("1");
+    int CardReaderOn = 0;
+    int CardReaderType = 0;
+    qint16 M1ReaderModel = 0;
+
+    // Read once from the configuration file for the first connection only.
+    int TcpPort = 34567;
+    QString FirstCatalog = QStringLiteral("Oksys");
+
+    // Ticket layout group.
+    int TicketLayout = 1;
+    int TicketFontSize = 10;
+    int TicketLineSpacing = 30;
+    int PrintRunnerSignLine = 0;
+    int PrintTotalAmount = 0;
+    int QtyColumnX = 240;
+    int AmountColumnX = 265;
+    int RemarkColumnX = 320;
+
+    // System parameter group.
+    int HallPayMode = 0;
+    int HallDispatchMode = 0;
+    int HallBelowMinPayMode = 0;
+    bool TrainingDbEnabled = false;
+    QString TrainingDbHost;
+    QString TrainingDbName;
+    bool UsingTrainingDb = false;
+    bool PrintUnitPrice = true;
+    int StoreInterfaceMode = 0;
+    QString CarryForwardDate;
+
+    // Operator and print point group.
+    QString CurClerkNo;
+    QString CurClerkName;
+    QString PrintPointNo;
+    QString PrintPointName;
+    QString FirstName;
+    QString SecondName;
+    QString SetCode;
+    bool IfMixPrint = false;
+    QString MixPrintTimes;
+    QString TransFoodLocate;
+    int PrintMode = 0;
+    int ManuSelectMode = 0;
+    bool TransNeedCard = false;
+    qint16 BillFormat = 0;
+    bool ShouKuanHuiZongFlag = false;
+    int PrintTimes = 1;
+    int MergeWay = 0;
+    int SecondMode = 0;
+    bool CanReturnFolio = false;
+    bool CanReplaceFood = false;
+    qint16 IDMode = 0;
+
+    // Linux station additions (configuration file, see README).
+    OdbcSettings Odbc;             // how FreeTDS reaches SQL Server
+    QString EmbeddedDbPath;        // stand-alone station: the embedded venue database
+    QString LogDir;                // where SQLError.log and the day's error file go
+
+    // Stand-alone stations have no main server: their DbHost is ".".
+    bool isStandAlone() const { return !EmbeddedDbPath.isEmpty(); }
+
+    // Points the (closed) shared connection at a host and catalog: SQL Server with the
+    // decoded credentials, or the embedded file on a stand-alone station.
+    void pointConnectionAt(const QString& host, const QString& catalog);
+
+private:
+    Clock& clock_;
+    Prompter& prompter_;
+};
+
+}  // namespace servora

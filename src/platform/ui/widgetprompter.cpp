@@ -1,0 +1,32 @@
+#include "platform/ui/widgetprompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+int WidgetPrompter::ShowPrompt(const QString& text, int buttons) {
+    QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
+    box.setWindowTitle(u"系统提示"_s);
+    box.setText(text);
+    if (buttons == PromptYesNoButtons) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(u"是(&Y)"_s);
+        box.button(QMessageBox::No)->setText(u"否(&N)"_s);
+    } else {
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    }
+    for (QAbstractButton* b : box.buttons()) b->setMinimumSize(96, 48);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Yes) return PromptYes;
+    if (answer == QMessageBox::No) return PromptNo;
+    return PromptOk;
+}
+
+}  // namespace servora

@@ -1,0 +1,108 @@
+#include "startup/stationconfig.h"
+
+#include <QDir>
+
+#include "link/query.h"
+#include "link/sysset.h"
+#include "startup/profilefile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+struct ColumnDefaults {
+    int qty, amount, remark;
+};
+
+ColumnDefaults columnDefaultsFor(int ticketLayout) {
+    switch (ticketLayout) {
+        case 1: return {240, 265, 320};
+        case 2: return {200, 280, 320};
+        default: return {280, 420, 320};
+    }
+}
+
+}  // namespace
+
+void ReadStationConfig(TSysset& sys, const QString& appDir) {
+    QString dir = QDir::cleanPath(QDir(appDir).absolutePath());
+    if (!dir.endsWith(u'/')) dir += u'/';
+    sys.AppDir = dir;
+    ApplyStationConfig(sys, ProfileFile::load(dir + QString::fromUtf16(kStationConfigFile)));
+}
+
+void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
+    const QString server = u"Server"_s;
+    const QString dispatch = u"出品"_s;
+    sys.UdpPort = ini.readInteger(server, u"UDPPORT"_s, 23456);
+    sys.TcpPort = ini.readInteger(server, u"TCPPORT"_s, 34567);
+    sys.WineServicePort = ini.readInteger(server, u"酒水服务TCP端口"_s, 8765);
+    sys.DbPasswordCipher = ini.readString(server, u"数据库登录密码_SA"_s, QString());
+    sys.CardReaderPort = ini.readString(dispatch, u"读卡器串口号"_s, u"1"_s);
+    sys.TicketLayout = ini.readInteger(dispatch, u"出品单格式"_s, 1);
+    sys.TicketFontSize = ini.readInteger(dispatch, u"出品打印字体"_s, 10);
+    sys.TicketLineSpacing = ini.readInteger(dispatch, u"出品行间距"_s, 30);
+    sys.PrintRunnerSignLine = ini.readInteger(dispatch, u"打印传菜签字栏"_s, 0);
+    sys.PrintTotalAmount = ini.readInteger(dispatch, u"打印合计金额"_s, 0);
+    sys.FirstCatalog = ini.readString(server, u"SQL数据库名称"_s, u"Oksys"_s);
+    sys.DbName = ini.readString(server, u"SQL数据库名称"_s, u"oksys"_s);
+    sys.MainServerIp = ini.readString(server, u"主控IP"_s, QString());
+    const ColumnDefaults columns = columnDefaultsFor(sys.TicketLayout);
+    sys.QtyColumnX = ini.readInteger(dispatch, u"出品数量位置"_s, columns.qty);
+    sys.AmountColumnX = ini.readInteger(dispatch, u"出品金额位置"_s, columns.amount);
+    sys.RemarkColumnX = ini.readInteger(dispatch, u"出品备注位置"_s, columns.remark);
+
+    // How this Linux station reaches the venue: FreeTDS details, or an embedded database.
+    const QString station = u"Station"_s;
+    sys.Odbc.driver = ini.readString(station, u"OdbcDriver"_s, sys.Odbc.driver);
+    sys.Odbc.port = ini.readInteger(station, u"SqlServerPort"_s, sys.Odbc.port);
+    sys.Odbc.tdsVersion = ini.readString(station, u"TdsVersion"_s, sys.Odbc.tdsVersion);
+    sys.Odbc.clientCharset = ini.readString(station, u"ClientCharset"_s, sys.Odbc.clientCharset);
+    sys.Odbc.loginTimeoutSeconds =
+        ini.readInteger(station, u"LoginTimeout"_s, sys.Odbc.loginTimeoutSeconds);
+    sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
+    sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
+}
+
+namespace {
+
+// A bool parameter is true when the low byte of its integer value is not 0.
+bool lowByteSet(int value) { return (value & 0xff) != 0; }
+
+}  // namespace
+
+void LoadSystemParams(TSysset& sys) {
+    sys.CardReaderOn = 1;
+    sys.PrintUnitPrice = true;
+    sys.StoreInterfaceMode = 0;
+
+    SqlQuery params(sys.acOkSys, u"Select * from OK_SYSPARA"_s);
+    params.exec();
+    while (params.next()) {
+        const QString name = params.text(u"SP_Name"_s).trimmed();
+        const QVariant value = params.value(u"SP_Value"_s);
+        auto asInt = [&] { return VariantToInt(value, name); };
+        if (name == u"大厅点单收款方式"_s) sys.HallPayMode = asInt();
+        else if (name == u"大厅落单出品方式"_s) sys.HallDispatchMode = asInt();
+        else if (name == u"大厅消费不足最低消费收款方式"_s) sys.HallBelowMinPayMode = asInt();
+        else if (name == u"M1读卡器型号"_s) sys.M1ReaderModel = static_cast<qint16>(asInt());
+        else if (name == u"启用培训库"_s) sys.TrainingDbEnabled = lowByteSet(asInt());
+        else if (name == u"培训库主机名"_s) sys.TrainingDbHost = value.toString();
+        else if (name == u"培训库数据库名"_s) sys.TrainingDbName = value.toString();
+        else if (name == u"当前是否正在使用培训库"_s) sys.UsingTrainingDb = lowByteSet(asInt());
+        else if (name == u"出品单上是否打印单价"_s) sys.PrintUnitPrice = lowByteSet(asInt());
+        else if (name == u"仓库接口模式"_s) sys.StoreInterfaceMode = asInt();
+    }
+    params.finish();
+
+    SqlQuery canShu(sys.acOkSys, u"Select * from CK_CanShu"_s);
+    canShu.exec();
+    while (canShu.next()) {
+        if (canShu.text(u"CKCS_Name"_s) == u"结转日期"_s)
+            sys.CarryForwardDate = canShu.text(u"CKCS_Value"_s);
+    }
+}
+
+}  // namespace servora

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "link/connection.h"
+#include "link/dbhelpers.h"
+#include "link/query.h"
+
+using namespace Qt::StringLiterals;
+using namespace servora;
+
+TEST(BuildConnectionString, SplitsCredentialsAndKeepsTheOrder) {
+    struct Case { QString credentials; QString password; QString user; };
+    const Case cases[] = {
+        {u"s3cret"_s, u"s3cret"_s, u"sa"_s},
+        {u"s3cret\rbar"_s, u"s3cret"_s, u"bar"_s},
+        {QString(), QString(), u"sa"_s},
+        {u"\rbar"_s, QString(), u"bar"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BuildConnectionString(u"10.0.0.9"_s, u"oksys"_s, u"SQL"_s, c.credentials),
+                  u"Provider=SQLOLEDB;Password="_s + c.password +
+                      u";Persist Security Info=True;User ID="_s + c.user +
+                      u";Initial Catalog=oksys;Data Source=10.0.0.9"_s);
+    }
+}
+
+TEST(OdbcConnectionString, TranslatesForFreeTds) {
+    OdbcSettings odbc;
+    const QString oleDb = BuildConnectionString(u"dbhost"_s, u"Oksys"_s, u"SQL"_s, u"pw\rbar"_s);
+    EXPECT_EQ(OdbcConnectionString(oleDb, odbc),
+              u"DRIVER=FreeTDS;SERVER=dbhost;PORT=1433;DATABASE=Oksys;UID=bar;PWD=pw;"
+              u"TDS_Version=7.4;ClientCharset=UTF-8"_s);
+    odbc.tdsVersion = u"7.3"_s;
+    odbc.port = 1500;
+    const QString withPort = BuildConnectionString(u"dbhost,1600"_s, u"x"_s, u"SQL"_s, u"a}b"_s);
+    EXPECT_EQ(OdbcConnectionString(withPort, odbc),
+              u"DRIVER=FreeTDS;SERVER=dbhost;PORT=1600;DATABASE=x;UID=sa;PWD={a}}b};"
+              u"TDS_Version=7.3;ClientCharset=UTF-8"_s);
+}
+
+TEST(GeneralFailure, LinkLossAndBrokenFilesCountAsGeneral) {
+    struct Case { QSqlError error; DbBackend backend; bool general; };
+    const Case cases[] = {
+        {QSqlError(u"[FreeTDS]"_s, u"Communication link failure"_s, QSqlError::StatementError, u"08S01"_s),
+         DbBackend::SqlServer, true},
+        {QSqlError(u"x"_s, u"Unable to connect"_s, QSqlError::ConnectionError, u"08001"_s),
+         DbBackend::SqlServer, true},
+        {QSqlError(u"x"_s, u"Incorrect syntax near 'form'"_s, QSqlError::StatementError, u"42000"_s),
+         DbBackend::SqlServer, false},
+        {QSqlError(u"x"_s, u"disk I/O error"_s, QSqlError::StatementError, u"10"_s),
+         DbBackend::Sqlite, true},
+        {QSqlError(u"x"_s, u"database disk image is malformed"_s, QSqlError::StatementError, u"11"_s),
+         DbBackend::Sqlite, true},
+        {QSqlError(u"x"_s, u"no such table: Foo"_s, QSqlError::StatementError, u"1"_s),
+         DbBackend::Sqlite, false},
+        {QSqlError(u"x"_s, u"UNIQUE constraint failed"_s, QSqlError::StatementError, u"2067"_s),
+         DbBackend::Sqlite, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsGeneralFailure(c.error, c.backend), c.general) << c.error.text().toStdString();
+}
+
+TEST(SqlDialect, IdentifiersFromDataAreChecked) {
+    EXPECT_TRUE(SqlDialect::isSafeIdentifier(u"F_MixPrint2"_s));
+    EXPECT_FALSE(SqlDialect::isSafeIdentifier(u"2; drop table Folio"_s));
+    EXPECT_FALSE(SqlDialect::isSafeIdentifier(u"a'b"_s));
+    EXPECT_FALSE(SqlDialect::isSafeIdentifier(QString()));
+    EXPECT_TRUE(SqlDialect::isSafeIdentifier(QString(), true));
+    const SqlDialect mssql(DbBackend::SqlServer), lite(DbBackend::Sqlite);
+    EXPECT_EQ(u"select "_s + mssql.top(26) + u"F_ID from Folio"_s + mssql.nolock() + mssql.limit(26),
+              u"select TOP 26 F_ID from Folio WITH(NOLOCK)"_s);
+    EXPECT_EQ(u"select "_s + lite.top(26) + u"F_ID from Folio"_s + lite.nolock() + lite.limit(26),
+              u"select F_ID from Folio LIMIT 26"_s);
+}

@@ -1,0 +1,51 @@
+// Checks the station's database helpers against a real SQL Server. Skipped unless
+// SERVORA_TEST_MSSQL holds an ODBC connection string, e.g.
+//   DRIVER=FreeTDS;SERVER=dbhost;PORT=1433;DATABASE=oksys;UID=sa;PWD=...;TDS_Version=7.4;
+//   ClientCharset=UTF-8
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+#include "link/dberror.h"
+#include "link/dbhelpers.h"
+#include "link/query.h"
+#include "link/sysset.h"
+#include "platform/core/clock.h"
+#include "support/recordingprompter.h"
+
+using namespace Qt::StringLiterals;
+using namespace servora;
+
+class VenueSqlServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString odbc = qEnvironmentVariable("SERVORA_TEST_MSSQL");
+        if (odbc.isEmpty()) GTEST_SKIP() << "SERVORA_TEST_MSSQL is not set";
+        sys_.acOkSys.useOdbcString(odbc);
+        QString error;
+        ASSERT_TRUE(sys_.acOkSys.open(&error)) << error.toStdString();
+    }
+    SystemClock clock_;
+    servora::testing::RecordingPrompter prompter_;
+    TSysset sys_{clock_, prompter_};
+};
+
+TEST_F(VenueSqlServer, CountersStartAtOneAndCount) {
+    const QString name = u"servora-check-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    EXPECT_EQ(NextSerialNo(sys_, name), 1);
+    EXPECT_EQ(NextSerialNo(sys_, name), 2);
+    SqlQuery(sys_.acOkSys, u"delete from AutoSerialNo where ASN_TYPE=?"_s).bind(name).exec();
+}
+
+TEST_F(VenueSqlServer, ReadsVersionDateAndClock) {
+    EXPECT_GT(DbVersion(sys_), 0);
+    EXPECT_EQ(BusinessDate(sys_).size(), 10);
+    EXPECT_TRUE(ServerNow(sys_).isValid());
+}
+
+TEST_F(VenueSqlServer, SafeOpenKeepsTheLinkAfterAStatementError) {
+    SqlQuery bad(sys_.acOkSys, u"select * from NoSuchTable_Servora"_s);
+    EXPECT_FALSE(SafeOpen(sys_, bad));
+    EXPECT_TRUE(sys_.acOkSys.isOpen());
+    EXPECT_NO_THROW(EnsureSchema(sys_));
+}

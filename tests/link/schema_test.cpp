@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "link/query.h"
+#include "support/teststation.h"
+
+using namespace Qt::StringLiterals;
+using servora::SqlQuery;
+using servora::testing::TestStation;
+
+namespace {
+
+struct Schema {
+    QSet<QString> tables;   // lower case
+    QSet<QString> columns;  // lower case, any table
+    QSet<QString> prefixes; // "f_", "mt_", ...
+};
+
+Schema readSchema(TestStation& station) {
+    Schema schema;
+    SqlQuery tables(station.db(), u"select name from sqlite_master where type='table'"_s);
+    tables.exec();
+    QStringList names;
+    while (tables.next()) names << tables.text(u"name"_s);
+    for (const QString& table : names) {
+        schema.tables.insert(table.toLower());
+        SqlQuery columns(station.db(), u"select name from pragma_table_info(?)"_s);
+        columns.bind(table).exec();
+        while (columns.next()) {
+            const QString column = columns.text(u"name"_s).toLower();
+            schema.columns.insert(column);
+            const qsizetype underscore = column.indexOf(u'_');
+            if (underscore > 0 && underscore <= 5) schema.prefixes.insert(column.left(underscore + 1));
+        }
+    }
+    return schema;
+}
+
+// String literals of the program's own sources.
+QStringList sourceLiterals() {
+    QStringList literals;
+    static const QRegularExpression literal(uR"re(u?"((?:[^"\\\n]|\\.)*)")re"_s);
+    QDirIterator it(QStringLiteral(SERVORA_SOURCE_DIR) + u"/src"_s, {u"*.cpp"_s, u"*.h"_s},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        auto matches = literal.globalMatch(text);
+        while (matches.hasNext()) literals << matches.next().captured(1);
+    }
+    return literals;
+}
+
+}  // namespace
+
+TEST(EmbeddedSchema, HoldsTheTablesEveryStationNeeds) {
+    TestStation station;
+    const Schema schema = readSchema(station);
+    for (const char* table : {"folio", "master", "ok_room", "printfoodset", "ok_syspara",
+                              "ck_canshu", "autoserialno", "autoserialno_printid", "clerk",
+                              "sys_mainformset", "folio_returnlist", "sys_reportdesign",
+                              "app_tmpmaster", "his_folio"})
+        EXPECT_TRUE(schema.tables.contains(QString::fromLatin1(table))) << table;
+    EXPECT_EQ(station.scalar(u"select count(*) from pragma_table_info('Folio') "
+                             u"where name='F_InputGroupCount' and dflt_value='0' and \"notnull\"=1"_s)
+                  .toInt(),
+              1);
+}
+
+// Every table named after from/into/update/join and every prefixed column named in the
+// program's statements exists in the embedded schema.
+TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
+    TestStation station;
+    const Schema schema = readSchema(station);
+    static const QRegularExpression tableRef(
+        uR"re(\b(?:from|into|update|join)\s+([A-Za-z_][A-Za-z0-9_]*))re"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(uR"re(\b([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+))re"_s);
+    QStringList missing;
+    for (const QString& text : sourceLiterals()) {
+        auto tables = tableRef.globalMatch(text);
+        while (tables.hasNext()) {
+            const QString t = tables.next().captured(1).toLower();
+            if (t.startsWith(u"pragma_"_s) || t == u"sqlite_master"_s || t == u"syscolumns"_s)
+                continue;
+            if (!schema.tables.contains(t)) missing << u"table "_s + t;
+        }
+        auto words = word.globalMatch(text);
+        while (words.hasNext()) {
+            const QString w = words.next().captured(1).toLower();
+            const qsizetype underscore = w.indexOf(u'_');
+            if (!schema.prefixes.contains(w.left(underscore + 1))) continue;
+            if (!schema.columns.contains(w) && !schema.tables.contains(w)) missing << u"column "_s + w;
+        }
+    }
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u", "_s).toStdString();
+}

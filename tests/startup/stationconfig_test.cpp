@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "link/sysset.h"
+#include "platform/core/gbk.h"
+#include "startup/profilefile.h"
+#include "startup/stationconfig.h"
+#include "support/teststation.h"
+
+using namespace Qt::StringLiterals;
+using namespace servora;
+using servora::testing::TestStation;
+
+namespace {
+
+// Writes a GBK "Sysconf.ini" into a fresh folder and reads it into the station.
+void readConfig(TSysset& sys, const QTemporaryDir& dir, const QString& text) {
+    QFile file(dir.filePath(u"Sysconf.ini"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(toGbk(text));
+    file.close();
+    ReadStationConfig(sys, dir.path());
+}
+
+}  // namespace
+
+TEST(StationConfig, OnlyTheServerAddressGivesEveryDefault) {
+    TestStation station;
+    QTemporaryDir dir;
+    TSysset& sys = station.sys();
+    readConfig(sys, dir, u"[Server]\r\n主控IP=192.0.2.7\r\n"_s);
+    EXPECT_EQ(sys.MainServerIp, u"192.0.2.7"_s);
+    EXPECT_EQ(sys.UdpPort, 23456);
+    EXPECT_EQ(sys.TcpPort, 34567);
+    EXPECT_EQ(sys.WineServicePort, 8765);
+    EXPECT_EQ(sys.CardReaderPort, u"1"_s);
+    EXPECT_EQ(sys.TicketLayout, 1);
+    EXPECT_EQ(sys.TicketFontSize, 10);
+    EXPECT_EQ(sys.TicketLineSpacing, 30);
+    EXPECT_EQ(sys.PrintRunnerSignLine, 0);
+    EXPECT_EQ(sys.PrintTotalAmount, 0);
+    EXPECT_EQ(sys.FirstCatalog, u"Oksys"_s);
+    EXPECT_EQ(sys.DbName, u"oksys"_s);
+    EXPECT_TRUE(sys.DbPasswordCipher.isEmpty());
+    EXPECT_EQ(sys.AppDir, dir.path() + u'/');
+}
+
+TEST(StationConfig, ColumnDefaultsFollowTheTicketLayout) {
+    struct Case { const char16_t* ini; int qty, amount, remark; };
+    const Case cases[] = {
+        {u"", 240, 265, 320},
+        {u"[出品]\n出品单格式=1\n", 240, 265, 320},
+        {u"[出品]\n出品单格式=2\n", 200, 280, 320},
+        {u"[出品]\n出品单格式=3\n", 280, 420, 320},
+        {u"[出品]\n出品单格式=0x3\n", 280, 420, 320},
+        {u"[出品]\n出品单格式=2\n出品金额位置=300\n", 200, 300, 320},
+        {u"[出品]\n出品单格式=abc\n", 240, 265, 320},  // not an integer: the default layout 1
+    };
+    for (const Case& c : cases) {
+        TestStation station;
+        QTemporaryDir dir;
+        readConfig(station.sys(), dir, QString::fromUtf16(c.ini));
+        EXPECT_EQ(station.sys().QtyColumnX, c.qty) << QString::fromUtf16(c.ini).toStdString();
+        EXPECT_EQ(station.sys().AmountColumnX, c.amount) << QString::fromUtf16(c.ini).toStdString();
+        EXPECT_EQ(station.sys().RemarkColumnX, c.remark) << QString::fromUtf16(c.ini).toStdString();
+    }
+}
+
+TEST(StationConfig, ReadsEveryKeyAndBothCatalogs) {
+    TestStation station;
+    QTemporaryDir dir;
+    TSysset& sys = station.sys();
+    readConfig(sys, dir,
+               u"; bar counter\n[SERVER]\nudpport = 0x5BA1\nTCPPORT=4000\n酒水服务TCP端口=9000\n"
+               u"数据库登录密码_SA=\"AB01\"\nSQL数据库名称=Venue2\n主控IP=127.0.0.1\n"
+               u"[出品]\n读卡器串口号=3\n出品单格式=2\n出品打印字体=12\n出品行间距=36\n"
+               u"打印传菜签字栏=1\n打印合计金额=1\n出品数量位置=210\n出品备注位置=330\n"_s);
+    EXPECT_EQ(sys.UdpPort, 0x5BA1);
+    EXPECT_EQ(sys.TcpPort, 4000);
+    EXPECT_EQ(sys.WineServicePort, 9000);
+    EXPECT_EQ(sys.DbPasswordCipher, u"AB01"_s);
+    EXPECT_EQ(sys.FirstCatalog, u"Venue2"_s);
+    EXPECT_EQ(sys.DbName, u"Venue2"_s);
+    EXPECT_EQ(sys.CardReaderPort, u"3"_s);
+    EXPECT_EQ(sys.TicketLayout, 2);
+    EXPECT_EQ(sys.TicketFontSize, 12);
+    EXPECT_EQ(sys.TicketLineSpacing, 36);
+    EXPECT_EQ(sys.PrintRunnerSignLine, 1);
+    EXPECT_EQ(sys.PrintTotalAmount, 1);
+    EXPECT_EQ(sys.QtyColumnX, 210);
+    EXPECT_EQ(sys.AmountColumnX, 280);
+    EXPECT_EQ(sys.RemarkColumnX, 330);
+}
+
+TEST(StationConfig, MissingFileLeavesDefaults) {
+    TestStation station;
+    QTemporaryDir dir;
+    ReadStationConfig(station.sys(), dir.path());
+    EXPECT_EQ(station.sys().UdpPort, 23456);
+    EXPECT_TRUE(station.sys().MainServerIp.isEmpty());
+}
+
+TEST(ProfileInteger, DecimalOrHexOnly) {
+    struct Case { const char16_t* text; bool ok; int value; };
+    const Case cases[] = {
+        {u"42", true, 42},        {u"-7", true, -7},           {u"0x1F", true, 31},
+        {u"0XFF", true, 255},     {u"0xFFFFFFFF", true, -1},   {u" 8 ", true, 8},
+        {u"", false, 0},          {u"12a", false, 0},          {u"0x", false, 0},
+        {u"1.5", false, 0},       {u"$10", false, 0},          {u"2147483648", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ParseProfileInteger(QString::fromUtf16(c.text), &value), c.ok)
+            << QString::fromUtf16(c.text).toStdString();
+        if (c.ok) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
