@@ -43,3 +43,45 @@ function(servora_test name)
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# servora_subsystem(NAME [LIBS ...] [UI_LIBS ...])
+# The folder's own sources make the library servora_NAME (no widgets); sources under ui/
+# make servora_NAME_ui, which links the first and Qt Widgets. Files are picked up as they
+# are added.
+function(servora_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LIBS;UI_LIBS" ${ARGN})
+  file(GLOB logic_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(logic_sources)
+    servora_library(servora_${name} SOURCES ${logic_sources} PUBLIC_LIBS ${ARG_LIBS})
+  endif()
+  file(GLOB ui_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
+  if(ui_sources)
+    set(logic_lib)
+    if(logic_sources)
+      set(logic_lib servora_${name})
+    endif()
+    servora_library(servora_${name}_ui SOURCES ${ui_sources}
+                    PUBLIC_LIBS ${logic_lib} ${ARG_UI_LIBS} Qt6::Widgets)
+  endif()
+endfunction()
+
+# servora_subsystem_tests(NAME [LIBS ...] [UI_LIBS ...])
+# tests/NAME/*_test.cpp make NAME_tests (logic, QCoreApplication); tests/NAME/ui/*_test.cpp
+# make NAME_ui_tests (windows and painting, offscreen QApplication).
+function(servora_subsystem_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS;UI_LIBS" ${ARGN})
+  file(GLOB logic_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
+  if(logic_tests)
+    servora_test(${name}_tests SOURCES ${logic_tests} LIBS ${ARG_LIBS})
+  endif()
+  file(GLOB ui_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_test.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_fixture.h)
+  if(ui_tests)
+    servora_test(${name}_ui_tests GUI SOURCES ${ui_tests} LIBS ${ARG_UI_LIBS})
+  endif()
+endfunction()
