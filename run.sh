@@ -39,7 +39,7 @@ configure_and_build() { # dir build-type extra-cmake-args...
   cmake --build "$dir" -j "$jobs"
 }
 
-build() { configure_and_build build Release -DSERVORA_BUILD_TESTS=OFF; }
+build() { configure_and_build build Release -DSERVORA_BUILD_TESTS=OFF -DSERVORA_BUILD_BENCH=ON; }
 
 test_all() {
   configure_and_build build-test Debug -DSERVORA_SANITIZE=ON -DSERVORA_BUILD_BENCH=ON
