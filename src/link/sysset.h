@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "link/connection.h"
+#include "link/secretkeys.h"
 
 namespace servora {
 
@@ -99,6 +100,17 @@ public:
     OdbcSettings Odbc;             // how FreeTDS reaches SQL Server
     QString EmbeddedDbPath;        // stand-alone station: the embedded venue database
     QString LogDir;                // where SQLError.log and the day's error file go
+    // Where tickets go: "cups", "cups:NAME", "escpos:tcp:HOST[:PORT]", "escpos:dev:PATH",
+    // "folder:DIR[:png|pdf|both]" (see README).
+    QString PrinterTarget = QStringLiteral("cups");
+
+    // Main-server link and the suite's shared keys (section [Station], see README).
+    QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it
+    QString BroadcastAddress = QStringLiteral("255.255.255.255");  // where "901" requests go
+    int DatagramTargetPort = 0;      // port the requests go to; 0 means UdpPort
+    QString SecretKeyText = QString::fromUtf16(kDefaultSecretKeyText);
+    ScramblerKeys Scrambler;
+    int datagramTargetPort() const { return DatagramTargetPort > 0 ? DatagramTargetPort : UdpPort; }
 
     // Stand-alone stations have no main server: their DbHost is ".".
     bool isStandAlone() const { return !EmbeddedDbPath.isEmpty(); }

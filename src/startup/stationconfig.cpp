@@ -24,6 +24,24 @@ ColumnDefaults columnDefaultsFor(int ticketLayout) {
     }
 }
 
+// A 16-bit key; a value outside 0..65535 is a mistake in the file and keeps the default.
+quint16 readKey(const ProfileFile& ini, const QString& key, quint16 fallback) {
+    const int value = ini.readInteger(u"Station"_s, key, fallback);
+    return value >= 0 && value <= 0xffff ? static_cast<quint16>(value) : fallback;
+}
+
+// Where discovery requests go and the keys shared with the rest of the venue suite.
+void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
+    const QString station = u"Station"_s;
+    sys.ConfiguredMainServerIp = sys.MainServerIp;
+    sys.BroadcastAddress = ini.readString(station, u"BroadcastAddress"_s, sys.BroadcastAddress);
+    sys.DatagramTargetPort = ini.readInteger(station, u"DatagramPort"_s, sys.DatagramTargetPort);
+    sys.SecretKeyText = ini.readString(station, u"SecretKey"_s, sys.SecretKeyText);
+    sys.Scrambler.startKey = readKey(ini, u"ScramblerStartKey"_s, sys.Scrambler.startKey);
+    sys.Scrambler.multiplier = readKey(ini, u"ScramblerMultiplier"_s, sys.Scrambler.multiplier);
+    sys.Scrambler.addend = readKey(ini, u"ScramblerAddend"_s, sys.Scrambler.addend);
+}
+
 }  // namespace
 
 void ReadStationConfig(TSysset& sys, const QString& appDir) {
@@ -53,6 +71,7 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.QtyColumnX = ini.readInteger(dispatch, u"出品数量位置"_s, columns.qty);
     sys.AmountColumnX = ini.readInteger(dispatch, u"出品金额位置"_s, columns.amount);
     sys.RemarkColumnX = ini.readInteger(dispatch, u"出品备注位置"_s, columns.remark);
+    readLinkSettings(sys, ini);
 
     // How this Linux station reaches the venue: FreeTDS details, or an embedded database.
     const QString station = u"Station"_s;
@@ -64,6 +83,7 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
         ini.readInteger(station, u"LoginTimeout"_s, sys.Odbc.loginTimeoutSeconds);
     sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
     sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
+    sys.PrinterTarget = ini.readString(station, u"Printer"_s, sys.PrinterTarget);
 }
 
 namespace {
