@@ -6,9 +6,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 
 #include "platform/cardreader/cardrouting.h"
 #include "platform/cardreader/m1readerlibrary.h"
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '[' << texts.join(u", ").toStdString() << ']';
+}
 
 namespace servora::testing {
 
