@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "board/roomstate.h"
+
+namespace servora {
+
+class TSysset;
+
+// The room counts shown on the legend check boxes (all rooms counted in sales, whatever the
+// area choice).
+struct RoomCounts {
+    int Null = 0;
+    int Lead = 0;
+    int Reserve = 0;
+    int OpenedCur = 0;
+    int Settle = 0;
+    int Clear = 0;
+    int Merge = 0;
+    int Bad = 0;
+};
+
+// The eight legends in board order: cbNullRoom, cbLeadRoom, cbReserveRoom, cbInRoom,
+// cbSettleRoom, cbClearingRoom, cbLockRoom, cbBadRoom.
+enum LegendIndex : int {
+    LegendNullRoom, LegendLeadRoom, LegendReserveRoom, LegendInRoom, LegendSettleRoom,
+    LegendClearingRoom, LegendLockRoom, LegendBadRoom, LegendCount
+};
+std::array<QString, LegendCount> LegendCaptions(const RoomCounts& counts);
+
+// The region choice: item 0 "本出品区域" (this print point's rooms), item 1 "全部区域" (all
+// rooms), then one item per RoomRegion name.
+enum RegionChoice : int { RegionThisPrintPoint = 0, RegionAll = 1 };
+// "本出品区域", "全部区域", then every RR_Name of RoomRegion in table order. A region table
+// that cannot be read leaves only the first two.
+QStringList LoadRegionChoices(TSysset& sys);
+
+// Resets a room after its reservation was cancelled: free, unlocked, no services. Answers
+// false when the statement failed (the error is not reported).
+bool ReleaseRoom(TSysset& sys, const QString& roomNo);
+
+// The data side of the room board: loads one page of rooms with their current bills into
+// the grid's cells, pages, cancels reservations whose time has run out and counts rooms by
+// state. The panel that shows it drives it from the refresh timer and the page commands.
+class RoomBoard {
+public:
+    explicit RoomBoard(TSysset& sys);
+
+    // Inputs from the main window and the panel.
+    void setPrintLocates(const QStringList& locates) { printLocates_ = locates; }
+    const QStringList& printLocates() const { return printLocates_; }
+    void setRegion(int index, const QString& text);
+    // Columns and rows that fit the grid; the next load uses them.
+    void setGridSize(int columns, int rows);
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+    enum class LoadResult {
+        Loaded,            // cells, paging and (when they could be read) counts are new
+        ConnectionClosed,  // nothing changed
+        QueryFailed,       // the room query did not open: the cells are kept
+        Failed,            // another error: written to the day's error file, see errorLine()
+    };
+    // Loads the given page (1-based) into the cells.
+    LoadResult FillGrid(int page);
+    bool loadInProgress() const { return loading_; }
+
+    // Current page: starts at 1 and is changed only by the page commands, which then load.
+    int currentPage() const { return currentPage_; }
+    LoadResult pageUp();
+    LoadResult pageDown();
+
+    int pageCount() const { return pageCount_; }
+    bool pageUpEnabled() const { return pageUpEnabled_; }
+    bool pageDownEnabled() const { return pageDownEnabled_; }
+
+    // One entry per grid cell, row by row; empty entries are cells without a room.
+    const QList<std::optional<TRoomState>>& cells() const { return cells_; }
+    const TRoomState* cellAt(int column, int row) const;
+
+    // The counts and legend captions of the last load whose count statements opened.
+    std::optional<RoomCounts> counts() const { return counts_; }
+    // The line written to the day's error file by the last failed load; the main window
+    // shows it as its caption.
+    const QString& errorLine() const { return errorLine_; }
+
+    // The room statement as run (for tests and the IT person's logs) and its bound values.
+    QString roomQueryText(QList<QVariant>* values) const;
+
+private:
+    void load(int page);
+    void cancelOverdueReservation(const TRoomState& room, const RoomRowReader& reader,
+                                  const QSqlRecord& row);
+    bool readCounts(RoomCounts& counts);
+    void recordFailure(const QString& text);
+    QString areaCondition(QList<QVariant>& values) const;
+
+    TSysset& sys_;
+    QStringList printLocates_;
+    int regionIndex_ = RegionThisPrintPoint;
+    QString regionText_;
+    int columns_ = 0;
+    int rows_ = 0;
+    int currentPage_ = 1;
+    int pageCount_ = 0;
+    bool pageUpEnabled_ = false;
+    bool pageDownEnabled_ = false;
+    bool loading_ = false;
+    QList<std::optional<TRoomState>> cells_;
+    std::optional<RoomCounts> counts_;
+    QString errorLine_;
+};
+
+}  // namespace servora

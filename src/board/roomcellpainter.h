@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+
+#include "board/roomboardstyle.h"
+
+class QPainter;
+
+namespace servora {
+
+struct TRoomState;
+
+// Half the cell width for the slot columns, rounded to the nearest integer with halves to
+// even: 111 gives 56 (55.5), 113 gives 56 (56.5).
+int SlotSplit(int cellWidth);
+
+// A style set's font: Windows font names of the back office map to the CJK fonts of the
+// station, and point sizes are taken at the 96 dpi the style sets were designed for.
+QFont BoardFont(const QString& name, int pointSize, bool bold);
+
+// Paints room-board cells in a style set. Everything a cell shows comes from its room record
+// and the style set; the painter keeps the fonts ready so that a whole board paints quickly.
+class RoomCellPainter {
+public:
+    explicit RoomCellPainter(const RoomBoardStyle& style = RoomBoardStyle::initial());
+    const RoomBoardStyle& style() const { return style_; }
+
+    // `selectedFocused`: the grid's current cell while the grid has the focus.
+    void paint(QPainter& painter, const QRect& cell, const TRoomState* room,
+               bool selectedFocused) const;
+
+    // The colours a cell starts with, before any slot changes its text colour.
+    QColor backgroundColor(const TRoomState& room) const;
+    QColor textColor(const TRoomState& room) const;
+
+    // Cells without a room.
+    static constexpr QRgb kNoRoomRgb = 0xFFF3F3F3;
+    // The outline of cells that are not selected.
+    static constexpr QRgb kOutlineRgb = 0xFFCACACA;
+
+private:
+    void paintStateBlock(QPainter& painter, int L, int T, int R, int B, const TRoomState& room,
+                         QColor textColor) const;
+
+    RoomBoardStyle style_;
+    QFont fontA_, fontB_, fontRoomNo_, fontRoomType_, fontOpenTimes_, fontManCount_;
+    QFontMetrics metricsA_;
+};
+
+}  // namespace servora

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+namespace servora {
+
+// One cell of the room board: a room (or hall table) with its current bill, as the room
+// query delivers it. Money is kept as the whole-number texts the cells show.
+struct TRoomState {
+    QString MasterId;            // empty when the room has no current bill
+    QString RoomNo;
+    QString RoomTypeName;
+    int RoomFlag = 0;            // 0 empty, 1 guest being led, 4 cleaning, 6 merged
+    QString MinimumCharge;
+    QString SettleModeText;      // "先结" / "后结"
+    QString GuestName;
+    QString ShortPhone;          // "T:" + last four digits of the mobile
+    QString ReserveClerk;
+    QString ReserveClerkWithTitle;
+    QString ReserveClerkGroup;
+    QString Note;
+    QString RewardClerk;
+    QString RewardClerkWithTitle;
+    QDateTime CheckInTime;       // null stands for the zero date-time
+    QDateTime SettleTime;
+    bool PreSettled = false;
+    QDateTime ReserveTime;
+    QDateTime ArriveTime;
+    QString MasterState;         // "R", "I", "S", "L" or empty
+    QString FoodMoney;
+    QString FoodMoneyInLowLimitAfterDis;
+    QString FreeMoney;
+    QString UnsettledFoodMoney;
+    bool HasUnsettledFood = false;
+    bool UnderRepair = false;
+    bool ReserveFlag = false;
+    bool GroupFlag = false;
+    int OpenCount = 0;
+    QString RoomPersonCount;
+    int GuestCount = 0;
+    QString Services;
+    QString RepairReason;
+    QString TransferredInFrom;
+    QString TransferredOutTo;
+    QString MergedIn;
+    QString MergedWith;
+    QString LeaderName;
+
+    // The text a cell slot shows for a display code (0..20); other codes show nothing.
+    QString displayText(int code) const;
+};
+
+// Reads rows of the room query into room records. The column positions are looked up once
+// from the first row, so a whole board reads without name lookups per value. Throws DbError
+// for a value that is not what the column should hold.
+class RoomRowReader {
+public:
+    explicit RoomRowReader(const QSqlRecord& header);
+    TRoomState read(const QSqlRecord& row) const;
+
+    // Columns of the reservation check that are not part of the record.
+    bool reserveIfAutoCancel(const QSqlRecord& row) const;
+    QDateTime autoCancelTime(const QSqlRecord& row) const;
+
+private:
+    int index(const QSqlRecord& header, const char16_t* column);
+    QList<int> indexes_;
+};
+
+// Date-times as the venue database returns them: a date-time value, or text
+// "yyyy-MM-dd hh:mm[:ss[.zzz]]". NULL and text that is none of these give a null QDateTime.
+QDateTime DateTimeFromVariant(const QVariant& value);
+
+// Whole-number money text ("0" pattern, halves away from zero); NULL gives "0".
+QString WholeMoneyText(const QVariant& value);
+
+}  // namespace servora
