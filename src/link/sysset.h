@@ -103,6 +103,11 @@ public:
     // Where tickets go: "cups", "cups:NAME", "escpos:tcp:HOST[:PORT]", "escpos:dev:PATH",
     // "folder:DIR[:png|pdf|both]" (see README).
     QString PrinterTarget = QStringLiteral("cups");
+    // Staff-card readers (see README): "COM" + n is SerialPortPrefix + (n - 1); the
+    // contactless backend ("none" or "simulated") and the simulated reader's card socket.
+    QString SerialPortPrefix = QStringLiteral("/dev/ttyS");
+    QString M1ReaderBackend = QStringLiteral("none");
+    QString M1SimulatorSocket = QStringLiteral("servora-m1-reader");
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it
