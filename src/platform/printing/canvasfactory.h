@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/printing/ticketcanvas.h"
+
+namespace servora {
+
+// Makes the station's printer from its setting (README, [Station] Printer):
+//   "cups"                      the system's default printer
+//   "cups:NAME"                 a printer of the spooler by name
+//   "escpos:tcp:HOST[:PORT]"    an ESC/POS printer on the network (port 9100 by default)
+//   "escpos:dev:PATH"           an ESC/POS printer on a device file (/dev/usb/lp0)
+//   "folder:DIR[:png|pdf|both]" one file per ticket in DIR (png by default)
+// An empty setting means "cups". Anything else answers nullptr and says why in *error.
+std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* error = nullptr);
+
+// The printer setting after the command line: "--ticket-dir DIR" (or "--ticket-dir=DIR")
+// sends tickets to a folder whatever the configuration says.
+QString PrinterTargetFromArgs(const QStringList& args, const QString& configured);
+
+}  // namespace servora

@@ -1,0 +1,176 @@
+#include "platform/printing/escposlink.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printing/ticketcanvas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+// Waits for `done` while timers and sockets are served (the station never freezes on a
+// slow printer); the operator's clicks wait until the job is through.
+template <typename Done>
+bool waitServing(QTcpSocket& socket, int timeoutMs, Done done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        const qint64 left = timeoutMs - elapsed.elapsed();
+        if (left <= 0 || socket.state() == QAbstractSocket::UnconnectedState) return done();
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QIODevice::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QIODevice::bytesWritten, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::disconnected, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+        timer.start(static_cast<int>(left));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
+class TcpLink final : public EscPosLink {
+public:
+    TcpLink(QString host, quint16 port) : host_(std::move(host)), port_(port) {}
+
+    void open(int timeoutMs) override {
+        socket_.abort();
+        socket_.connectToHost(host_, port_);
+        const bool connected = waitServing(socket_, timeoutMs, [this] {
+            return socket_.state() == QAbstractSocket::ConnectedState;
+        });
+        if (!connected) {
+            const QString why = socket_.error() == QAbstractSocket::UnknownSocketError
+                                    ? u"连接超时"_s
+                                    : socket_.errorString();
+            socket_.abort();
+            throw PrinterError(PrinterFault::Offline, where() + u": "_s + why);
+        }
+    }
+
+    void write(const QByteArray& bytes, int timeoutMs) override {
+        if (socket_.write(bytes) != bytes.size())
+            throw PrinterError(PrinterFault::SpoolerRefused, where() + u": "_s + socket_.errorString());
+        const bool sent = waitServing(socket_, timeoutMs, [this] { return socket_.bytesToWrite() == 0; });
+        if (!sent)
+            throw PrinterError(PrinterFault::SpoolerRefused, where() + u": 数据没有送完"_s);
+    }
+
+    std::optional<unsigned char> readByte(int timeoutMs) override {
+        waitServing(socket_, timeoutMs, [this] { return socket_.bytesAvailable() > 0; });
+        char c = 0;
+        if (socket_.bytesAvailable() > 0 && socket_.getChar(&c)) return static_cast<unsigned char>(c);
+        return std::nullopt;
+    }
+
+    void discardInput() override { socket_.readAll(); }
+
+    void close() override {
+        if (socket_.state() == QAbstractSocket::ConnectedState) {
+            socket_.disconnectFromHost();
+            if (socket_.state() != QAbstractSocket::UnconnectedState)
+                waitServing(socket_, 1000, [this] {
+                    return socket_.state() == QAbstractSocket::UnconnectedState;
+                });
+        }
+        socket_.abort();
+    }
+
+    QString where() const override { return host_ + u':' + QString::number(port_); }
+
+private:
+    QString host_;
+    quint16 port_;
+    QTcpSocket socket_;
+};
+
+// A printer on a device file. Waits are short and poll the descriptor.
+class DeviceLink final : public EscPosLink {
+public:
+    explicit DeviceLink(QString path) : path_(std::move(path)) {}
+    ~DeviceLink() override { close(); }
+
+    void open(int) override {
+        close();
+        fd_ = ::open(path_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) throw PrinterError(PrinterFault::NoPrinter, where() + u": "_s + errnoText());
+    }
+
+    void write(const QByteArray& bytes, int timeoutMs) override {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0) {
+                done += n;
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                throw PrinterError(PrinterFault::SpoolerRefused, where() + u": "_s + errnoText());
+            const qint64 left = timeoutMs - elapsed.elapsed();
+            if (left <= 0) throw PrinterError(PrinterFault::SpoolerRefused, where() + u": 数据没有送完"_s);
+            pollFor(POLLOUT, static_cast<int>(left));
+        }
+    }
+
+    std::optional<unsigned char> readByte(int timeoutMs) override {
+        if (!pollFor(POLLIN, timeoutMs)) return std::nullopt;
+        unsigned char c = 0;
+        if (::read(fd_, &c, 1) == 1) return c;
+        return std::nullopt;
+    }
+
+    void discardInput() override {
+        unsigned char buffer[256];
+        while (fd_ >= 0 && ::read(fd_, buffer, sizeof buffer) > 0) {
+        }
+    }
+
+    void close() override {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    QString where() const override { return path_; }
+
+private:
+    bool pollFor(short events, int timeoutMs) {
+        pollfd p{fd_, events, 0};
+        int rc = 0;
+        do {
+            rc = ::poll(&p, 1, timeoutMs);
+        } while (rc < 0 && errno == EINTR);
+        return rc > 0 && (p.revents & events);
+    }
+    static QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+    QString path_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<EscPosLink> MakeTcpEscPosLink(const QString& host, quint16 port) {
+    return std::make_unique<TcpLink>(host, port);
+}
+
+std::unique_ptr<EscPosLink> MakeDeviceEscPosLink(const QString& path) {
+    return std::make_unique<DeviceLink>(path);
+}
+
+}  // namespace servora
