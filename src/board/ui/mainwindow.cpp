@@ -1,0 +1,281 @@
+#include "board/ui/mainwindow.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "dispatch/printeditemsmodel.h"
+#include "link/clientinfo.h"
+#include "link/dbhelpers.h"
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+constexpr int kPanelWidths[7] = {20, 100, 120, 120, 220, 180, 200};
+
+// A grid that says "无出品数据" while it has no rows.
+class PrintedGrid final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (model() && model()->rowCount() > 0) return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, u"无出品数据"_s);
+    }
+};
+
+QToolButton* largeButton(const QString& name, const QString& caption, CommandGlyph glyph,
+                         QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setIcon(commandIcon(glyph));
+    button->setIconSize(QSize(36, 36));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setMinimumSize(84, 72);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+ConnectionIcon ConnectionState(const TSysset& sys) {
+    if (!sys.acOkSys.isOpen()) return ConnectionIcon::Disconnected;
+    return sys.UsingTrainingDb ? ConnectionIcon::Training : ConnectionIcon::Live;
+}
+
+TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent)
+    : QMainWindow(parent), sys_(sys), decodePassword_(std::move(decodePassword)) {
+    setWindowTitle(u"出品管理"_s);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(makeRibbon());
+    split_ = new QSplitter(Qt::Horizontal, central);
+    boardSlot_ = new QWidget(split_);
+    new QVBoxLayout(boardSlot_);
+    boardSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    split_->addWidget(boardSlot_);
+    split_->addWidget(makePrintedPanel());
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 0);
+    column->addWidget(split_, 1);
+    setCentralWidget(central);
+    makeStatusBar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1200);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+    AutoPrint = new QTimer(this);
+    AutoPrint->setInterval(800);
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() { FormDestroy(); }
+
+QWidget* TfrmMain::makeRibbon() {
+    auto* ribbon = new QTabWidget(this);
+    ribbon->setDocumentMode(true);
+    appButton_ = new QLabel(ribbon);
+    appButton_->setFixedSize(40, 32);
+    appButton_->setAlignment(Qt::AlignCenter);
+    ribbon->setCornerWidget(appButton_, Qt::TopLeftCorner);
+
+    auto* page = new QWidget(ribbon);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 2, 4, 2);
+    struct ButtonSpec {
+        const char16_t* name;
+        const char16_t* caption;
+        CommandGlyph glyph;
+    };
+    struct GroupSpec {
+        const char16_t* title;
+        std::initializer_list<ButtonSpec> buttons;
+    };
+    const GroupSpec groups[] = {
+        {u"吧台库存",
+         {{u"btnDiaoBoDan", u"调拨单", CommandGlyph::Transfer},
+          {u"btnBaoYinBaoSun", u"报盈报损", CommandGlyph::ProfitLoss},
+          {u"btnQueryStore", u"吧台进销存", CommandGlyph::Stock}}},
+        {u"吧台操作",
+         {{u"btnAudit", u"缺货登记", CommandGlyph::OutOfStock},
+          {u"btnTransRoom", u"转房查询", CommandGlyph::RoomChange},
+          {u"btnReturnFolioList", u"退品签收", CommandGlyph::ReturnSignOff}}},
+        {u"报表打印", {{u"dxBarLargeButton6", u"报表打印", CommandGlyph::Report}}},
+        {u"登录",
+         {{u"dxBarLargeButton3", u"检测更新", CommandGlyph::Update},
+          {u"btnModifyPassWord", u"修改密码", CommandGlyph::Password},
+          {u"btnExit", u"退出系统", CommandGlyph::Exit}}},
+    };
+    for (const GroupSpec& group : groups) {
+        auto* box = new QGroupBox(QString::fromUtf16(group.title), page);
+        box->setAlignment(Qt::AlignHCenter);
+        auto* buttons = new QHBoxLayout(box);
+        buttons->setContentsMargins(4, 2, 4, 2);
+        for (const ButtonSpec& spec : group.buttons) {
+            QToolButton* button = largeButton(QString::fromUtf16(spec.name),
+                                              QString::fromUtf16(spec.caption), spec.glyph, box);
+            // Commands whose windows are not part of this station yet stay disabled.
+            button->setEnabled(false);
+            buttons->addWidget(button);
+        }
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    ribbon->addTab(page, u"出品管理"_s);
+    btnQueryStore = page->findChild<QToolButton*>(u"btnQueryStore"_s);
+    btnReport = page->findChild<QToolButton*>(u"dxBarLargeButton6"_s);
+    btnExit = page->findChild<QToolButton*>(u"btnExit"_s);
+    btnExit->setEnabled(true);
+    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
+    return ribbon;
+}
+
+QWidget* TfrmMain::makePrintedPanel() {
+    auto* box = new QGroupBox(u"即时出品"_s, this);
+    box->setFixedWidth(584);
+    auto* column = new QVBoxLayout(box);
+    auto* buttons = new QHBoxLayout;
+    btnQueryPrinted = new QPushButton(commandIcon(CommandGlyph::Query, 24), u"已出品查询"_s, box);
+    btnPauseAutoPrint = new QPushButton(commandIcon(CommandGlyph::Pause, 24), u"暂停打单"_s, box);
+    for (QPushButton* b : {btnQueryPrinted, btnPauseAutoPrint}) {
+        b->setMinimumHeight(44);
+        buttons->addWidget(b);
+    }
+    btnQueryPrinted->setEnabled(false);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    printedModel_ = new PrintedItemsModel(this);
+    grdPrinted = new PrintedGrid(box);
+    grdPrinted->setModel(printedModel_);
+    grdPrinted->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPrinted->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPrinted->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdPrinted->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdPrinted->verticalHeader()->hide();
+    grdPrinted->verticalHeader()->setDefaultSectionSize(26);
+    // The item name takes the room the other columns leave.
+    QHeaderView* header = grdPrinted->horizontalHeader();
+    header->setMinimumSectionSize(40);
+    header->setDefaultSectionSize(56);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    column->addWidget(grdPrinted, 1);
+    return box;
+}
+
+void TfrmMain::makeStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 7; ++i) {
+        auto* panel = new QLabel(bar);
+        // The widths are the least each panel gets; longer texts widen it rather than
+        // being cut off.
+        if (i == 0) panel->setFixedWidth(kPanelWidths[i]);
+        else panel->setMinimumWidth(kPanelWidths[i]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(panel);
+        panels_[i] = panel;
+    }
+    connectionPanel_ = panels_[0];
+    connectionPanel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connectionPanel_->setContentsMargins(2, 1, 0, 0);
+    // The printer's last failure, in plain words, so staff see why a ticket did not come.
+    printerStatus_ = new QLabel(bar);
+    bar->addPermanentWidget(printerStatus_);
+    redrawConnectionPanel();
+}
+
+void TfrmMain::FormCreate() {
+    resize(1280, 775);
+    move(0, 0);
+    CurrentPage = 1;
+    AutoPrintPaused = false;
+    GroupWaitCount = 0;
+    PrinterNos.clear();
+    PrintLocates.clear();
+    EnsureSchema(sys_);
+}
+
+void TfrmMain::FormDestroy() {
+    Timer1->stop();
+    AutoPrint->stop();
+    if (shutdown_) shutdown_();
+    PrinterNos.clear();
+    PrintLocates.clear();
+    sys_.LoginImage.clear();
+}
+
+void TfrmMain::setBoardPanel(QWidget* panel) {
+    panel->setParent(boardSlot_);
+    boardSlot_->layout()->addWidget(panel);
+}
+
+void TfrmMain::setSmallLogo(const QByteArray& pictureBytes) {
+    if (pictureBytes.isEmpty()) return;
+    QPixmap logo;
+    if (logo.loadFromData(pictureBytes))
+        appButton_->setPixmap(logo.scaled(appButton_->size(), Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation));
+}
+
+void TfrmMain::FillStatusBar() {
+    panels_[2]->setText(u"操作员:"_s + sys_.CurClerkName);
+    panels_[3]->setText(u"系统日期:"_s + BusinessDate(sys_));
+    panels_[4]->setText(ClientInfoText(sys_.ClientInfo, kInfoText3) + u' ' +
+                        ClientInfoText(sys_.ClientInfo, kInfoText4));
+    panels_[5]->setText(ClientInfoText(sys_.ClientInfo, kTitleText));
+    const QString venueCipher = ClientInfoText(sys_.ClientInfo, kVenueNameCipher).trimmed();
+    panels_[6]->setText(decodePassword_ ? decodePassword_(venueCipher) : QString());
+    for (int i = 2; i <= 6; ++i) panels_[i]->setToolTip(panels_[i]->text());
+    if (sys_.StoreInterfaceMode == 1) btnQueryStore->setText(u"实时库存"_s);
+}
+
+void TfrmMain::Timer1Timer() {
+    if (!sys_.acOkSys.isOpen()) {
+        // Nothing else runs while the link is down; the icon still tells staff so.
+        redrawConnectionPanel();
+        return;
+    }
+    if (loadBoard_) loadBoard_();
+    if (sys_.CardReaderOn == 1 && pollCards_) pollCards_();
+    redrawConnectionPanel();
+}
+
+void TfrmMain::redrawConnectionPanel() {
+    shownIcon_ = ConnectionState(sys_);
+    connectionPanel_->setPixmap(connectionPixmap(shownIcon_, 16));
+    static const char16_t* const kTips[] = {u"已连接数据库", u"数据库连接已断开", u"正在使用培训库"};
+    connectionPanel_->setToolTip(QString::fromUtf16(kTips[static_cast<int>(shownIcon_)]));
+}
+
+void TfrmMain::setCardReaderStatus(const QString& text) { panels_[1]->setText(text); }
+
+void TfrmMain::setPrinterStatus(const QString& text) { printerStatus_->setText(text); }
+
+QString TfrmMain::statusPanelText(int panel) const {
+    return panel >= 0 && panel < 7 ? panels_[panel]->text() : QString();
+}
+
+}  // namespace servora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "board/ui/stationicons.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QSplitter;
+
+namespace servora {
+
+class TSysset;
+class PrintedItemsModel;
+
+// Which icon the status bar shows for the shared connection.
+ConnectionIcon ConnectionState(const TSysset& sys);
+
+// The station's one top-level window: the room board on the left, the recently dispatched
+// items on the right, the print point's commands on top and the status bar below. It owns
+// the refresh timer and the dispatch timer.
+class TfrmMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    using PasswordDecoder = std::function<QString(const QString&)>;
+
+    TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The room board panel, placed in the left half.
+    void setBoardPanel(QWidget* panel);
+    // Work of the refresh tick, supplied by the board and the card reader.
+    void setBoardLoader(std::function<void()> loadBoard) { loadBoard_ = std::move(loadBoard); }
+    void setCardPoller(std::function<void()> pollCards) { pollCards_ = std::move(pollCards); }
+    // Runs when the window goes away (closing the card reader).
+    void setShutdown(std::function<void()> shutdown) { shutdown_ = std::move(shutdown); }
+
+    void FillStatusBar();
+    void Timer1Timer();
+    void setCardReaderStatus(const QString& text);
+    void setSmallLogo(const QByteArray& pictureBytes);
+    void setPrinterStatus(const QString& text);
+
+    QString statusPanelText(int panel) const;
+    ConnectionIcon shownConnectionIcon() const { return shownIcon_; }
+
+    // Window state shared with the dispatch cycle and the board.
+    QStringList PrinterNos;
+    QStringList PrintLocates;
+    int CurrentPage = 1;
+    bool AutoPrintPaused = false;
+    int GroupWaitCount = 0;
+
+    QTimer* Timer1 = nullptr;
+    QTimer* AutoPrint = nullptr;
+    PrintedItemsModel* printedItems() const { return printedModel_; }
+    QToolButton* btnQueryStore = nullptr;
+    QToolButton* btnExit = nullptr;
+    QToolButton* btnReport = nullptr;
+    QPushButton* btnQueryPrinted = nullptr;
+    QPushButton* btnPauseAutoPrint = nullptr;
+    QTableView* grdPrinted = nullptr;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    QWidget* makeRibbon();
+    QWidget* makePrintedPanel();
+    void makeStatusBar();
+    void redrawConnectionPanel();
+
+    TSysset& sys_;
+    PasswordDecoder decodePassword_;
+    std::function<void()> loadBoard_;
+    std::function<void()> pollCards_;
+    std::function<void()> shutdown_;
+    PrintedItemsModel* printedModel_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QWidget* boardSlot_ = nullptr;
+    QLabel* appButton_ = nullptr;
+    QLabel* connectionPanel_ = nullptr;
+    std::array<QLabel*, 7> panels_{};
+    QLabel* printerStatus_ = nullptr;
+    ConnectionIcon shownIcon_ = ConnectionIcon::Disconnected;
+};
+
+}  // namespace servora

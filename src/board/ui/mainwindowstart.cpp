@@ -1,0 +1,72 @@
+#include "board/ui/mainwindowstart.h"
+
+#include <QTimer>
+
+#include "board/ui/mainwindow.h"
+#include "dispatch/printerlists.h"
+#include "dispatch/printpointlogin.h"
+#include "dispatch/ui/loginwindow.h"
+#include "link/sysset.h"
+#include "platform/core/prompter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+QString refusalText(PrintPointLogin::Outcome outcome, const QString& printPoint) {
+    switch (outcome) {
+        case PrintPointLogin::Outcome::NothingSelected:
+        case PrintPointLogin::Outcome::NoSuchPrintPoint:
+            return u"出品点 "_s + printPoint + u" 不存在"_s;
+        case PrintPointLogin::Outcome::WrongPassword:
+            return u"出品点 "_s + printPoint + u" 的密码不对 (SERVORA_PASSWORD)"_s;
+        case PrintPointLogin::Outcome::ComputerRefused:
+            return u"你的电脑被限制登录该出品点!"_s;
+        case PrintPointLogin::Outcome::StyleSetUnreadable:
+            return u"读取房态界面设置失败，请检查数据库连接"_s;
+        case PrintPointLogin::Outcome::LoggedIn:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& options) {
+    MainWindowStart start;
+    auto window = std::make_unique<TfrmMain>(sys, options.decodePassword);
+    window->setSmallLogo(sys.SmallLogo);
+
+    if (!PrintPointLogin::DateFormatIsSound()) {
+        start.error = u"系统日期格式不正确，请将系统日期格式设置为yyyy-MM-dd再启动本程序"_s;
+        sys.prompter().ShowPrompt(start.error);
+        return start;
+    }
+    PrintPointLogin login(sys, options.decodePassword);
+    login.loadPrintPoints();
+    PrintPointLogin::Result result;
+    if (!options.unattendedPrintPoint.isEmpty()) {
+        result = login.loginByNumber(options.unattendedPrintPoint, options.unattendedPassword,
+                                     options.hostName);
+        if (result.outcome != PrintPointLogin::Outcome::LoggedIn) {
+            start.error = refusalText(result.outcome, options.unattendedPrintPoint);
+            return start;
+        }
+    } else {
+        TfrmLogin dialog(sys, login, options.hostName, window.get());
+        if (dialog.exec() != QDialog::Accepted) return start;
+        result = dialog.result();
+    }
+
+    LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
+    window->AutoPrint->start();
+    window->FillStatusBar();
+    window->Timer1->start();
+    if (options.show) window->showMaximized();
+    start.window = std::move(window);
+    return start;
+}
+
+}  // namespace servora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace servora {
+
+class TSysset;
+class TfrmMain;
+
+struct MainWindowStartOptions {
+    // Scrambled texts (print point passwords, the venue name) in plain.
+    std::function<QString(const QString&)> decodePassword;
+    // This computer's network name, for print points bound to one computer.
+    QString hostName;
+    // Kiosk stations log in as this print point without showing the login window.
+    QString unattendedPrintPoint;
+    QString unattendedPassword;
+    // Show the window (false for offscreen runs that only want it built).
+    bool show = true;
+};
+
+// Outcome of the main window start; on refusal `error` says why in plain words.
+struct MainWindowStart {
+    std::unique_ptr<TfrmMain> window;
+    QString error;
+};
+
+// Creates the main window hidden, runs the print point login and, after a successful one,
+// fills the printer lists and the status bar, starts the refresh timer and shows the
+// window. A cancelled login answers no window: the program ends.
+MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& options);
+
+}  // namespace servora

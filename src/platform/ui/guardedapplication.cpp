@@ -1,0 +1,39 @@
+#include "platform/ui/guardedapplication.h"
+
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
+
+#include "platform/core/prompter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(u"未知错误"_s);
+    }
+    return false;
+}
+
+void GuardedApplication::reportError(const QString& text) {
+    std::fprintf(stderr, "servora: %s\n", text.toUtf8().constData());
+    // An error raised while the box itself is open is only logged, not stacked.
+    if (reporting_) return;
+    reporting_ = true;
+    if (prompter_) {
+        prompter_->ShowPrompt(text);
+    } else {
+        QMessageBox::critical(activeWindow(), u"系统提示"_s, text);
+    }
+    reporting_ = false;
+}
+
+}  // namespace servora

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "board/ui/mainwindow.h"
+#include "board/ui/mainwindowstart.h"
+#include "dispatch/ui/loginwindow.h"
+#include "platform/core/gbk.h"
+#include "support/teststation.h"
+
+using namespace Qt::StringLiterals;
+using namespace servora;
+using servora::testing::TestStation;
+
+namespace {
+
+QString plainDecode(const QString& stored) { return stored; }
+
+// Answers the next modal dialog with `action` once it is up.
+void whenModalAppears(QObject* context, std::function<void(QDialog*)> action) {
+    QTimer::singleShot(50, context, [context, action] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return whenModalAppears(context, action);
+        action(dialog);
+    });
+}
+
+void writeClientField(QByteArray& record, int offset, const QString& text) {
+    const QByteArray bytes = toGbk(text);
+    record.replace(offset, bytes.size(), bytes);
+}
+
+}  // namespace
+
+TEST(MainWindow, RefreshTickSkipsEverythingWhileDisconnected) {
+    TestStation station;
+    TfrmMain window(station.sys(), plainDecode);
+    int loads = 0, polls = 0;
+    window.setBoardLoader([&] { ++loads; });
+    window.setCardPoller([&] { ++polls; });
+    station.sys().CardReaderOn = 1;
+
+    window.Timer1Timer();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Live);
+
+    station.sys().UsingTrainingDb = true;
+    window.Timer1Timer();
+    EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Training);
+
+    station.db().close();
+    window.Timer1Timer();
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Disconnected);
+
+    station.sys().CardReaderOn = 0;
+    ASSERT_TRUE(station.db().open());
+    window.Timer1Timer();
+    EXPECT_EQ(loads, 3);
+    EXPECT_EQ(polls, 2);
+}
+
+TEST(MainWindow, StatusBarAndStockCaption) {
+    struct Case { int mode; const char16_t* caption; };
+    for (const Case& c : {Case{1, u"实时库存"}, Case{0, u"吧台进销存"}, Case{2, u"吧台进销存"}}) {
+        TestStation station;
+        TSysset& sys = station.sys();
+        sys.StoreInterfaceMode = c.mode;
+        sys.CurClerkName = u"吧台"_s;
+        writeClientField(sys.ClientInfo, 0, u"  金樽KTV  "_s);
+        writeClientField(sys.ClientInfo, 601, u"欢迎使用"_s);
+        writeClientField(sys.ClientInfo, 1202, u"服务热线"_s);
+        writeClientField(sys.ClientInfo, 1803, u"8888"_s);
+        station.setSysPara(u"系统日期"_s, u"2026-03-13"_s);
+        TfrmMain window(sys, [](const QString& s) -> QString { return u"<"_s + s + u">"_s; });
+        window.FillStatusBar();
+        EXPECT_EQ(window.btnQueryStore->text(), QString::fromUtf16(c.caption));
+        EXPECT_EQ(window.statusPanelText(2), u"操作员:吧台"_s);
+        EXPECT_EQ(window.statusPanelText(3), u"系统日期:2026-03-13"_s);
+        EXPECT_EQ(window.statusPanelText(4), u"服务热线 8888"_s);
+        EXPECT_EQ(window.statusPanelText(5), u"欢迎使用"_s);
+        EXPECT_EQ(window.statusPanelText(6), u"<金樽KTV>"_s);  // trimmed before decoding
+    }
+}
+
+TEST(MainWindow, CreationAddsTheInputGroupCountAndResetsState) {
+    TestStation station;
+    station.exec(u"drop table App_TmpMaster"_s);
+    station.exec(u"create table App_TmpMaster (MT_ID text)"_s);
+    TfrmMain window(station.sys(), plainDecode);
+    EXPECT_EQ(window.CurrentPage, 1);
+    EXPECT_FALSE(window.AutoPrintPaused);
+    EXPECT_EQ(window.GroupWaitCount, 0);
+    EXPECT_FALSE(window.Timer1->isActive());
+    EXPECT_EQ(window.Timer1->interval(), 1200);
+    EXPECT_EQ(window.AutoPrint->interval(), 800);
+    EXPECT_EQ(station.scalar(u"select count(*) from pragma_table_info('App_TmpMaster') "
+                             u"where name='F_InputGroupCount'"_s).toInt(), 1);
+}
+
+TEST(MainWindowStart, CancelledLoginEndsWithoutAWindow) {
+    TestStation station;
+    station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}, {"PFS_Name", u"吧台"_s}});
+    QObject context;
+    bool sawLogin = false;
+    whenModalAppears(&context, [&](QDialog* dialog) {
+        sawLogin = qobject_cast<TfrmLogin*>(dialog) != nullptr;
+        dialog->reject();
+    });
+    MainWindowStartOptions options;
+    options.decodePassword = plainDecode;
+    options.show = false;
+    const MainWindowStart start = StartMainWindow(station.sys(), options);
+    EXPECT_TRUE(sawLogin);
+    EXPECT_EQ(start.window, nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmMain*>(w) && w->isVisible());
+}
+
+TEST(MainWindowStart, LoginThroughTheKeypadStartsTheWindow) {
+    TestStation station;
+    station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}, {"PFS_Name", u"吧台"_s},
+                                       {"PFS_PassWord", u"12"_s}, {"PFS_SetCode", u"01;02"_s}});
+    QObject context;
+    whenModalAppears(&context, [&](QDialog* dialog) {
+        auto* login = static_cast<TfrmLogin*>(dialog);
+        login->keypadClick(u"1"_s);
+        login->loginButton()->click();  // "1" is wrong: the window stays
+        EXPECT_TRUE(login->isVisible());
+        login->btnDeleteClick();
+        login->keypadClick(u"1"_s);
+        login->keypadClick(u"2"_s);
+        EXPECT_EQ(login->passwordBox()->cursorPosition(), 2);
+        login->loginButton()->click();
+    });
+    MainWindowStartOptions options;
+    options.decodePassword = plainDecode;
+    options.show = false;
+    const MainWindowStart start = StartMainWindow(station.sys(), options);
+    ASSERT_NE(start.window, nullptr);
+    EXPECT_EQ(start.window->PrinterNos, (QStringList{u"01"_s, u"02"_s}));
+    EXPECT_EQ(start.window->PrintLocates, (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_TRUE(start.window->Timer1->isActive());
+    EXPECT_TRUE(start.window->AutoPrint->isActive());
+    EXPECT_EQ(start.window->statusPanelText(2), u"操作员:吧台"_s);
+    EXPECT_TRUE(station.prompter().texts.isEmpty());
+}
+
+TEST(MainWindowStart, UnattendedLoginUsesTheSameRules) {
+    TestStation station;
+    station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}, {"PFS_PassWord", u"7"_s},
+                                       {"PFS_LimitedPcName", u"kiosk"_s}});
+    MainWindowStartOptions options;
+    options.decodePassword = plainDecode;
+    options.show = false;
+    options.unattendedPrintPoint = u"01"_s;
+    options.hostName = u"KIOSK"_s;
+    options.unattendedPassword = u"8"_s;
+    MainWindowStart start = StartMainWindow(station.sys(), options);
+    EXPECT_EQ(start.window, nullptr);
+    EXPECT_FALSE(start.error.isEmpty());
+
+    options.unattendedPassword = u"7"_s;
+    options.hostName = u"other"_s;
+    start = StartMainWindow(station.sys(), options);
+    EXPECT_EQ(start.window, nullptr);
+    EXPECT_EQ(start.error, u"你的电脑被限制登录该出品点!"_s);
+
+    options.hostName = u"kiosk"_s;
+    start = StartMainWindow(station.sys(), options);
+    ASSERT_NE(start.window, nullptr);
+    EXPECT_EQ(station.sys().PrintPointNo, u"01"_s);
+}
+
+// Pictures of the two windows for people to look at (written next to the test).
+TEST(Screenshots, LoginAndMainWindow) {
+    TestStation station;
+    station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}, {"PFS_Name", u"一楼吧台"_s}});
+    writeClientField(station.sys().ClientInfo, 601, u"金樽KTV 出品系统"_s);
+    PrintPointLogin login(station.sys(), plainDecode);
+    login.loadPrintPoints();
+    TfrmLogin dialog(station.sys(), login, u"h"_s);
+    dialog.keypadClick(u"1"_s);
+    EXPECT_TRUE(dialog.grab().save(QDir::current().filePath(u"login-window.png"_s)));
+    EXPECT_EQ(dialog.printPointList()->currentText(), u"一楼吧台"_s);
+
+    station.sys().CurClerkName = u"一楼吧台"_s;
+    TfrmMain window(station.sys(), plainDecode);
+    window.FillStatusBar();
+    window.Timer1Timer();
+    window.resize(1280, 775);
+    EXPECT_TRUE(window.grab().save(QDir::current().filePath(u"main-window.png"_s)));
+}
