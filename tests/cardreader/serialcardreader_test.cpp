@@ -29,7 +29,12 @@ public:
     }
     ~FakeSerialReader() {
         if (slave_ >= 0) ::close(slave_);
+        unplug();
+    }
+    // The reader's side goes away, as a USB adapter pulled out of the terminal.
+    void unplug() {
         if (master_ >= 0) ::close(master_);
+        master_ = -1;
     }
     bool ok() const { return !slavePath_.isEmpty(); }
     // The station's settings that make "COM" + port reach the slave: /dev/pts/N is COM(N+1).
@@ -157,4 +162,24 @@ TEST(SerialCardReader, PortThatDoesNotOpenShowsTheFault) {
             << reader.faultReason().toStdString();
         reader.close();
     }
+}
+
+TEST(SerialCardReader, ReaderThatGoesAwayShowsTheFaultAndReleasesThePort) {
+    FakeSerialReader device;
+    ASSERT_TRUE(device.ok());
+    CardRouter router;
+    StationCardReader reader(serialSettings(device), nullptr, router);
+    QStringList statuses;
+    QObject::connect(&reader, &StationCardReader::statusChanged, &reader,
+                     [&](const QString& text) { statuses << text; });
+    reader.open();
+    ASSERT_EQ(reader.statusText(), QString::fromUtf16(kCardReaderOkText));
+
+    device.unplug();
+    ASSERT_TRUE(WaitUntil([&] { return reader.statusText() == QString::fromUtf16(kCardReaderFaultText); }));
+    EXPECT_FALSE(reader.faultReason().isEmpty());
+    WaitMs(50);
+    EXPECT_EQ(statuses, QStringList({QString::fromUtf16(kCardReaderOkText),
+                                     QString::fromUtf16(kCardReaderFaultText)}));
+    reader.close();
 }

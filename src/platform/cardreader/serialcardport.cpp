@@ -16,6 +16,8 @@ SerialCardPort::SerialCardPort(QObject* parent) : QObject(parent), port_(new QSe
     quiet_.setInterval(kQuietMs);
     connect(&quiet_, &QTimer::timeout, this, &SerialCardPort::deliver);
     connect(port_, &QSerialPort::readyRead, this, &SerialCardPort::collect);
+    connect(port_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { onError(error); });
 }
 
 SerialCardPort::~SerialCardPort() { close(); }
@@ -52,6 +54,19 @@ QString SerialCardPort::errorString() const { return port_->errorString(); }
 void SerialCardPort::collect() {
     burst_ += port_->readAll();
     quiet_.start();
+}
+
+void SerialCardPort::onError(int error) {
+    // A device that fails to read keeps signalling the failure as fast as the event loop
+    // turns; left open it would take the station's whole processor.
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
+    if (!port_->isOpen()) return;
+    const QString reason = port_->portName() + u": " + port_->errorString();
+    const QByteArray pending = std::exchange(burst_, {});
+    close();
+    emit failed(reason);
+    // A card that arrived just before the failure still counts.
+    if (!pending.isEmpty()) emit received(pending);
 }
 
 void SerialCardPort::deliver() {

@@ -35,10 +35,14 @@ public:
 signals:
     // One receive event: the bytes of one burst.
     void received(const QByteArray& bytes);
+    // The device went away or stopped reading (a USB adapter pulled out, a cable fault);
+    // the port has been closed.
+    void failed(const QString& reason);
 
 private:
     void collect();
     void deliver();
+    void onError(int error);
 
     QSerialPort* port_;
     QTimer quiet_;

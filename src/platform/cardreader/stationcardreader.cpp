@@ -34,6 +34,9 @@ StationCardReader::StationCardReader(CardReaderSettings settings, M1ReaderLibrar
       serial_(new SerialCardPort(this)),
       settleWait_(&WaitMs) {
     connect(serial_, &SerialCardPort::received, this, &StationCardReader::Comm1ReceiveData);
+    connect(serial_, &SerialCardPort::failed, this, [this](const QString& reason) {
+        setStatus(QString::fromUtf16(kCardReaderFaultText), reason);
+    });
 }
 
 StationCardReader::~StationCardReader() { close(); }
