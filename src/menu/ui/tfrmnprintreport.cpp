@@ -1,0 +1,84 @@
+#include "menu/ui/tfrmnprintreport.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "link/dberror.h"
+#include "link/sysset.h"
+#include "platform/core/prompter.h"
+#include "platform/report/reporterror.h"
+#include "platform/report/ui/reportpreviewdialog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+TfrmNPrintReport::TfrmNPrintReport(TSysset& sys, ReportEngine& engine, const QString& venueName,
+                                   QWidget* parent)
+    : QDialog(parent),
+      sys_(sys),
+      engine_(engine),
+      logic_(sys, engine, venueName),
+      model_(new QStandardItemModel(0, 1, this)),
+      grdReports_(new QTableView(this)),
+      btnPreview_(new QPushButton(u"&V.预览"_s, this)),
+      btnPrint_(new QPushButton(u"&P.打印"_s, this)),
+      btnClose_(new QPushButton(u"&C.返回"_s, this)) {
+    setWindowTitle(u"报表打印"_s);
+    model_->setHorizontalHeaderLabels({u"报表名称"_s});
+    grdReports_->setModel(model_);
+    grdReports_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdReports_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdReports_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdReports_->setSortingEnabled(false);
+    grdReports_->verticalHeader()->setVisible(true);  // the row indicator
+    grdReports_->horizontalHeader()->setStretchLastSection(true);
+    grdReports_->horizontalHeader()->setSectionsClickable(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {btnPreview_, btnPrint_, btnClose_}) {
+        b->setMinimumSize(110, 44);  // touch screens
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdReports_);
+    layout->addLayout(buttons);
+    resize(520, 420);
+
+    connect(btnPreview_, &QPushButton::clicked, this, &TfrmNPrintReport::btnPreviewClick);
+    connect(btnPrint_, &QPushButton::clicked, this, &TfrmNPrintReport::btnPrintClick);
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmNPrintReport::ShowReportList(const QString& module) {
+    model_->removeRows(0, model_->rowCount());
+    logic_.ShowReportList(module);
+    for (const ReportListRow& r : logic_.rows()) model_->appendRow(new QStandardItem(r.RD_Name));
+    if (model_->rowCount() > 0) grdReports_->selectRow(0);
+}
+
+int TfrmNPrintReport::currentRow() const {
+    const QModelIndex index = grdReports_->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void TfrmNPrintReport::btnPreviewClick() {
+    const int row = currentRow();
+    if (!logic_.PrepareReport(row)) return;
+    try {
+        ShowReportPreview(engine_, sys_.prompter(), this);
+    } catch (const ReportError& e) {
+        sys_.prompter().ShowPrompt(e.text());
+    } catch (const DbError& e) {
+        sys_.prompter().ShowPrompt(u"报表\""_s + logic_.rows().at(row).RD_Name + u"\"读取数据失败: "_s + e.text());
+    }
+}
+
+void TfrmNPrintReport::btnPrintClick() { logic_.PrintReport(currentRow()); }
+
+}  // namespace servora

@@ -1,0 +1,58 @@
+#include "platform/report/ui/reportpreviewdialog.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+#include "link/dberror.h"
+#include "platform/core/prompter.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reporterror.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+void ShowReportPreview(ReportEngine& report, Prompter& prompter, QWidget* parent) {
+    report.prepare(96);  // a design that cannot print says so before the window opens
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.designName());
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(u"预览 - "_s + report.designName());
+    QString failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        try {
+            report.paintOn(*target, target->resolution());
+        } catch (const ReportError& e) {
+            failure = e.text();
+        } catch (const DbError& e) {
+            failure = e.text();
+        }
+    });
+    if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* save = bar->addAction(u"保存"_s);
+        QObject::connect(save, &QAction::triggered, &dialog, [&] {
+            const QString path = QFileDialog::getSaveFileName(&dialog, u"保存为 PDF"_s,
+                                                              report.designName() + u".pdf"_s,
+                                                              u"PDF (*.pdf)"_s);
+            if (path.isEmpty()) return;
+            try {
+                report.exportPdf(path);
+            } catch (const ReportError& e) {
+                prompter.ShowPrompt(e.text());
+            } catch (const DbError& e) {
+                prompter.ShowPrompt(e.text());
+            }
+        });
+        QAction* exit = bar->addAction(u"退出"_s);
+        QObject::connect(exit, &QAction::triggered, &dialog, &QDialog::reject);
+    }
+    dialog.exec();
+    if (!failure.isEmpty()) prompter.ShowPrompt(failure);
+}
+
+}  // namespace servora
