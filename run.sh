@@ -16,7 +16,7 @@ packages=(
   libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
   tdsodbc unixodbc-dev
   libgtest-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk fonts-liberation2 xvfb xauth
 )
 
 setup() {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+#include "platform/core/money.h"
+
+namespace servora {
+
+// One item row of a group as the group query (or the reprint query) returns it.
+struct GroupItem {
+    qint64 F_ID = 0;
+    QString FoodName;  // package children and freed items come indented by two blanks
+    Money F_Price;
+    Money F_Quantity;
+    Money F_Money;  // price * quantity * rate
+    QString F_Monad;
+    QString F_InputTime;
+    QString F_InputClerk;
+    QString F_TransClerkNo;
+    QString F_TransClerk;
+    QString F_AddsName1;  // flavour
+    QString F_Note;
+    QString F_Flag;
+    int F_IfPackChild = 0;
+    int F_IfLowLimitRoomPrice = 0;
+    int F_FlowerFlag = 0;
+    int F_SettleFlag = 0;
+    QString F_PayWayName;
+    QString F_AuthorizeClerkName;
+    // The row as read, for printers that lay out any column (stored ticket designs).
+    QSqlRecord Record;
+
+    // Reads the columns the record has; absent ones keep their defaults. A flag that is not
+    // a number throws DbError.
+    static GroupItem fromRecord(const QSqlRecord& record);
+};
+
+// The input group being dispatched: what the confirmation window holds for one group, what
+// the dispatch cycle writes back and what the ticket prints. A plain value.
+struct DispatchGroup {
+    QString RoomNo;
+    QString MasterID;
+    QString ReserveClerk;
+    QString InputGroupID;
+    qint32 LowLimitMoney = 0;  // the room's minimum spend
+    qint16 SettleMode = 0;     // 1: the room pays as it orders
+    QString PrintGroupID;      // empty until a ticket is printed
+
+    QString RunnerNo;
+    QString RunnerName;
+    bool RunnerGiven = false;  // the runner came from the items, not from a card
+
+    // Whole amounts, exact.
+    Money GroupTotal;   // ordinary items, rounded
+    Money FlowerTotal;  // flower items
+    Money AmountDue;    // what the runner collects
+    bool LowLimitReached = false;
+
+    QList<GroupItem> Items;
+};
+
+}  // namespace servora

@@ -1,0 +1,101 @@
+#include "dispatch/groupprint.h"
+
+#include "dispatch/layoutticket.h"
+#include "dispatch/printgroupid.h"
+#include "link/dberror.h"
+#include "link/dbhelpers.h"
+#include "link/sysset.h"
+#include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
+#include "platform/core/waitms.h"
+#include "platform/printing/ticketcanvas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+const QString kLogText = u" frmSelectPrint.DoFunPrint Update F_IfPrinted Error:"_s;
+
+// Raised inside DoFunPrint for failures that have no exception of their own.
+class PrintStepError : public std::runtime_error {
+public:
+    explicit PrintStepError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+int drawNumber(TSysset& sys, const QString& businessDate) {
+    const bool running = sys.IDMode != 0;
+    auto draw = [&] {
+        return running ? NextSerialNo(sys, PrintGroupCounterKey(sys.PrintPointNo))
+                       : GetPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate));
+    };
+    int number = draw();
+    if (number == 0) {
+        WaitMs(10);
+        number = draw();
+        if (number == 0 && running) WaitMs(10);
+    }
+    return number;
+}
+
+bool printTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output) {
+    if (!output.canvas) throw PrinterError(PrinterFault::NoPrinter, u"没有设置打印机"_s);
+    if (sys.BillFormat == 0) {
+        LayoutTicketValues values;
+        values.MasterID = group.MasterID;
+        values.RoomNo = group.RoomNo;
+        values.PrintGroupID = group.PrintGroupID;
+        values.RunnerName = group.RunnerName;
+        values.ReserveClerk = group.ReserveClerk;
+        values.LowLimitMoney = Money::fromWhole(group.LowLimitMoney);
+        values.Total = group.GroupTotal + group.FlowerTotal;
+        values.AmountDue = group.AmountDue;
+        values.LowLimitReached = group.LowLimitReached;
+        values.Reprint = false;
+        DirectPrintResult result = DirectPrintResult::NotPrinted;
+        DoFunDirectPrint(sys, *output.canvas, output.venueName, group.Items, values, &result);
+        return result != DirectPrintResult::NotPrinted;  // the layout printer logged why
+    }
+    if (!output.templatePrinter)
+        throw PrintStepError(u"出品单格式 "_s + QString::number(sys.BillFormat) +
+                             u" 需要模板打印，但模板打印没有安装"_s);
+    TemplateTicketArgs args;
+    args.Items = group.Items;
+    args.MasterID = group.MasterID;
+    args.RoomNo = group.RoomNo;
+    args.PrintGroupID = group.PrintGroupID;
+    args.RunnerName = group.RunnerName;
+    args.LowLimitMoney = Money::fromWhole(group.LowLimitMoney);
+    args.Total = group.GroupTotal;
+    args.AmountDue = group.AmountDue;
+    args.LowLimitReached = group.LowLimitReached;
+    args.Reprint = false;
+    args.VenueName = output.venueName;
+    output.templatePrinter(sys, *output.canvas, args);
+    return true;
+}
+
+}  // namespace
+
+bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output) {
+    auto log = [&](const QString& text) {
+        AppendErrorLine(sys.LogDir, sys.clock().now(), kLogText, text);
+    };
+    try {
+        const QString businessDate = BusinessDate(sys);
+        group.PrintGroupID = QString::number(drawNumber(sys, businessDate));
+        if (group.PrintGroupID == u"0"_s) return false;  // the counter logged its error
+        return printTicket(sys, group, output);
+    } catch (const PrinterError& e) {
+        log(e.text());
+    } catch (const DbError& e) {
+        log(e.text());
+    } catch (const std::exception& e) {
+        log(QString::fromUtf8(e.what()));
+    }
+    if (output.canvas && output.canvas->inDoc()) output.canvas->abortDoc();
+    return false;
+}
+
+}  // namespace servora

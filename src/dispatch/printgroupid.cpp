@@ -1,0 +1,57 @@
+#include "dispatch/printgroupid.h"
+
+#include "link/connection.h"
+#include "link/dberror.h"
+#include "link/query.h"
+#include "link/sysset.h"
+#include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+QString PrintGroupCounterKey(const QString& printPointNo, const QString& businessDate) {
+    return u"PRINTGROUPID"_s + printPointNo + businessDate;
+}
+
+namespace {
+
+int drawNumber(DbConnection& db, const QString& key) {
+    // On SQL Server the update keeps its lock on the key range until the commit, so a new
+    // key cannot be inserted twice; SQLite's transaction takes the write lock at once.
+    const QString hint = db.dialect().isSqlServer() ? u" with(ROWLOCK, HOLDLOCK)"_s : QString();
+    Transaction tx(db);
+    SqlQuery update(db, u"update AutoSerialNo_PrintID"_s + hint +
+                            u" set ASN_NO=ASN_NO+1 where ASN_TYPE=:type"_s);
+    update.bind(u":type"_s, key).exec();
+    if (update.numRowsAffected() == 0) {
+        SqlQuery insert(db, u"insert into AutoSerialNo_PrintID (ASN_NO,ASN_TYPE) values (1,:type)"_s);
+        insert.bind(u":type"_s, key).exec();
+    }
+    SqlQuery select(db, u"select  ASN_NO from AutoSerialNo_PrintID"_s + db.dialect().rowlock() +
+                            u" where ASN_TYPE=:type"_s);
+    select.bind(u":type"_s, key).exec();
+    if (!select.next()) throw DbError(u"计数器没有返回号码"_s, false, select.sql());
+    const int number = select.toInt(u"ASN_NO"_s);
+    select.finish();
+    tx.commit();
+    return number;
+}
+
+}  // namespace
+
+int GetPrintGroupID(TSysset& sys, const QString& key) {
+    if (key.isEmpty()) return 0;
+    try {
+        return drawNumber(sys.acOkSys, key);
+    } catch (const DbError& e) {
+        AppendErrorLine(sys.LogDir, sys.clock().now(), u"GetPrintGroupID Error:"_s, e.text());
+    } catch (const std::exception& e) {
+        AppendErrorLine(sys.LogDir, sys.clock().now(), u"GetPrintGroupID Error:"_s,
+                        QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+}  // namespace servora

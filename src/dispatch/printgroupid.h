@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace servora {
+
+class TSysset;
+
+// Key of the print group counter: "PRINTGROUPID" + print point, followed by the business
+// date when the numbers restart every day (IDMode 0).
+QString PrintGroupCounterKey(const QString& printPointNo, const QString& businessDate = {});
+
+// Draws the next print group number of a counter (1 for a new key). The read, the increment
+// and the insert of a new key happen in one transaction, so two stations of one print
+// point never get the same number. 0 for an empty key or after a database error, which is
+// written to the day's error file.
+int GetPrintGroupID(TSysset& sys, const QString& key);
+
+}  // namespace servora
