@@ -5,6 +5,7 @@
 #include "link/query.h"
 #include "link/sysset.h"
 #include "startup/profilefile.h"
+#include "startup/suitekeys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,22 +25,15 @@ ColumnDefaults columnDefaultsFor(int ticketLayout) {
     }
 }
 
-// A 16-bit key; a value outside 0..65535 is a mistake in the file and keeps the default.
-quint16 readKey(const ProfileFile& ini, const QString& key, quint16 fallback) {
-    const int value = ini.readInteger(u"Station"_s, key, fallback);
-    return value >= 0 && value <= 0xffff ? static_cast<quint16>(value) : fallback;
-}
-
 // Where discovery requests go and the keys shared with the rest of the venue suite.
 void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
     const QString station = u"Station"_s;
     sys.ConfiguredMainServerIp = sys.MainServerIp;
     sys.BroadcastAddress = ini.readString(station, u"BroadcastAddress"_s, sys.BroadcastAddress);
     sys.DatagramTargetPort = ini.readInteger(station, u"DatagramPort"_s, sys.DatagramTargetPort);
-    sys.SecretKeyText = ini.readString(station, u"SecretKey"_s, sys.SecretKeyText);
-    sys.Scrambler.startKey = readKey(ini, u"ScramblerStartKey"_s, sys.Scrambler.startKey);
-    sys.Scrambler.multiplier = readKey(ini, u"ScramblerMultiplier"_s, sys.Scrambler.multiplier);
-    sys.Scrambler.addend = readKey(ini, u"ScramblerAddend"_s, sys.Scrambler.addend);
+    const SuiteKeys keys = ReadSuiteKeys(ini);
+    sys.SecretKeyText = keys.secretKeyText;
+    sys.Scrambler = keys.scrambler;
 }
 
 }  // namespace

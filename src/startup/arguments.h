@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace servora {
+
+// What the station's command line can say:
+//   --database sqlite:PATH   run stand-alone on an embedded venue database
+//   --print-point NO         the print point to log in as
+//   --ticket-dir DIR         tickets go to files in DIR instead of a printer
+//   --quit-after N           end the program after N seconds (demos, checks)
+// Each option takes its value as the next argument or after "=" ("--print-point=01").
+struct StationArguments {
+    QString database;          // the PATH of "sqlite:PATH"
+    QString printPoint;
+    QString ticketDir;
+    int quitAfterSeconds = 0;  // 0: run until closed
+    QString error;             // why the command line was refused; empty when it is good
+    bool ok() const { return error.isEmpty(); }
+};
+
+// `arguments` as QCoreApplication::arguments() gives them: the first one, the program,
+// is skipped.
+StationArguments ParseStationArguments(const QStringList& arguments);
+
+}  // namespace servora
