@@ -1,0 +1,197 @@
+#include "dispatch/dispatchstatements.h"
+
+#include <stdexcept>
+
+#include "link/query.h"
+#include "link/sqldialect.h"
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+const QString kJoin =
+    u" From OK_Room R%1 INNER JOIN Master MT%1 ON R.R_No=MT.R_No INNER JOIN Folio F%1 ON MT.MT_ID=F.MT_ID"_s;
+constexpr int kPrintedListRows = 26;
+const QString kNotPayment = u" And (F_Flag<>'P')"_s;
+
+// Hall dispatch points print free, extra and pay-later items at once, and pay-first items
+// once they are settled.
+QString hallCondition(const QString& autoFreedTest) {
+    return u" And ((F_Flag='F' "_s + autoFreedTest +
+           u")  Or (F_Flag='E') Or (F_Flag='S') Or (F_Flag='N' And MT_SettleMode=0) Or "
+           u"(F_Flag='N' And MT_SettleMode=1 And F_SettleFlag=1)) "_s;
+}
+
+// Texts are written as texts: an empty one is '' in the row, never NULL.
+QString text(const QString& value) { return value.isNull() ? u""_s : value; }
+
+}  // namespace
+
+void SqlPart::bindTo(SqlQuery& query) const {
+    for (const QVariant& value : values) query.bind(value);
+}
+
+DispatchMode DispatchMode::fromSettings(const TSysset& sys) {
+    DispatchMode mode;
+    mode.mixPrint = sys.IfMixPrint;
+    mode.mixPrintTimes = sys.MixPrintTimes;
+    mode.hallPayMode = sys.HallPayMode;
+    mode.hallDispatchMode = sys.HallDispatchMode;
+    mode.shouKuanHuiZong = sys.ShouKuanHuiZongFlag;
+    mode.transNeedCard = sys.TransNeedCard;
+    return mode;
+}
+
+DispatchStatements::DispatchStatements(const DispatchMode& mode, const QStringList& printerNos,
+                                       const QString& transFoodLocate, const SqlDialect& dialect)
+    : mode_(mode), printerNos_(printerNos), transFoodLocate_(text(transFoodLocate)),
+      dialect_(dialect),
+      indentedName_(u"Case When (F_IfPackChild=1 Or F_AutoFreed=1) then "_s +
+                    dialect.concat({u"'  '"_s, u"F_FoodName"_s}) +
+                    u" else F_FoodName end FoodName"_s) {
+    // The suffix becomes part of column names: only letters, digits and "_".
+    if (mode_.mixPrint && !SqlDialect::isSafeIdentifier(mode_.mixPrintTimes, true))
+        throw std::invalid_argument(
+            QString(u"出品点的混合打印列后缀不正确: \""_s + mode_.mixPrintTimes + u"\""_s).toStdString());
+}
+
+SqlPart DispatchStatements::printerFilter() const {
+    if (printerNos_.isEmpty()) return {};
+    SqlPart part(u" And (F_PrinterNo=?"_s, {text(printerNos_.first())});
+    for (qsizetype i = 1; i < printerNos_.size(); ++i)
+        part += SqlPart(u" Or F_PrinterNo=?"_s, {text(printerNos_.at(i))});
+    part.text += u')';
+    return part;
+}
+
+SqlPart DispatchStatements::locationFilter() const {
+    if (!mode_.transfer()) return {};
+    return SqlPart(u" And (R.R_TransFoodLocate=?)"_s, {transFoodLocate_});
+}
+
+SqlPart DispatchStatements::rowFilter() const {
+    return mode_.transfer() ? SqlPart() : printerFilter();
+}
+
+QString DispatchStatements::pendingCondition(bool withAutoFreedTest) const {
+    if (mode_.mixPrint) {
+        // Hall dispatch points in mix-print mode use the same test: without it the oldest
+        // group would count as pending forever and print on every tick.
+        return u" "_s + u" And (F_MixPrint"_s + mode_.mixPrintTimes + u"=0)"_s;
+    }
+    if (mode_.hallPayMode != 0)
+        return mode_.shouKuanHuiZong ? u" And (F_IfTransed=0)"_s : u" And (F_IfPrinted=0)"_s;
+    if (mode_.hallDispatchMode != 0) {
+        const QString autoFreed =
+            withAutoFreedTest && mode_.hallDispatchMode > 0 ? u" and f_autoFreed=0"_s : QString();
+        return hallCondition(autoFreed) + u" And (F_IfPrinted=0)"_s;
+    }
+    return u" And (F_IfPrinted=0)"_s;
+}
+
+QString DispatchStatements::doneCondition() const {
+    if (mode_.mixPrint) return u" And (F_MixPrint"_s + mode_.mixPrintTimes + u"=1)"_s;
+    if (mode_.hallPayMode == 0) return u" And (F_IfPrinted=1)"_s;
+    return mode_.shouKuanHuiZong ? u" And (F_IfTransed=1)"_s : u" And (F_IfPrinted=1)"_s;
+}
+
+SqlPart DispatchStatements::selection() const {
+    SqlPart part(u" Select "_s + dialect_.top(1) +
+                 u"MT_SettleMode,MT_LowLimitMoney,MT.R_No,MT.MT_ReserveClerk,F.F_Flag,F.MT_ID,"
+                 u"F.F_ID,F.F_InputGroupID,F.F_InputGroupCount "_s +
+                 kJoin.arg(dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + pendingCondition(true));
+    part += rowFilter();
+    part += locationFilter();
+    part.text += u" Order By F_ID"_s + dialect_.limit(1);
+    return part;
+}
+
+SqlPart DispatchStatements::groupCount(const QVariant& inputGroupId) const {
+    return SqlPart(u"Select Count(F_ID) DetailCount From Folio"_s + dialect_.nolock() +
+                       u"  Where (F_InputGroupID=?)"_s + kNotPayment,
+                   {inputGroupId});
+}
+
+SqlPart DispatchStatements::groupItems(const QVariant& inputGroupId) const {
+    SqlPart part(u"Select F_ID,"_s + indentedName_ +
+                     u", F_Price,F_Quantity,F_Price * F_Quantity * F_DisRate F_Money,F_Monad,"
+                     u"F_InputTime,F_InputClerk,F_TransClerkNo,F_TransClerk,F_AddsName1,F_Note, "
+                     u"F_Flag,F_IfPackChild,F_IfLowLimitRoomPrice,F_FlowerFlag,F_SettleFlag,"
+                     u"F_PayWayName,F_AuthorizeClerkName "_s +
+                     kJoin.arg(dialect_.nolock()) + u" Where (F_InputGroupID=?)"_s + kNotPayment +
+                     pendingCondition(false),
+                 {inputGroupId});
+    part += rowFilter();
+    part.text += u" Order By F_ID"_s;
+    return part;
+}
+
+SqlPart DispatchStatements::printedList() const {
+    SqlPart part(u"Select "_s + dialect_.top(kPrintedListRows) +
+                 u"MT.MT_SettleMode,MT.R_No,F.MT_ID,F_ID,FD_No, "_s + indentedName_ +
+                 u", F_Price,F_Quantity,F_DisRate,F_Monad,F_InputTime,F_InputClerk,F_IfPackChild,"
+                 u"F_AutoFreed,F_TransClerk,F_PrintTime, F_AddsName1,F_InputGroupID,F_Flag,"
+                 u"F_SettleFlag,F_Note,F_PayWayName "_s +
+                 kJoin.arg(dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + doneCondition());
+    part += rowFilter();
+    part.text += u" Order By F_InputGroupID DESC,F_ID"_s + dialect_.limit(kPrintedListRows);
+    return part;
+}
+
+SqlPart DispatchStatements::groupFilter(const QVariant& inputGroupId) const {
+    // Payment rows of the group are never marked.
+    return SqlPart(u" Where (F_InputGroupID=?)"_s + kNotPayment, {inputGroupId});
+}
+
+QList<SqlPart> DispatchStatements::writeBack(const QVariant& inputGroupId, const Runner& runner,
+                                             const QString& printPointNo,
+                                             const std::function<QString()>& nowText) const {
+    const SqlPart group = groupFilter(inputGroupId);
+    const SqlPart printers = printerFilter();
+    QList<SqlPart> statements;
+    if (mode_.mixPrint) {
+        const QString& t = mode_.mixPrintTimes;
+        statements << SqlPart(u"Update Folio Set F_MixPrint"_s + t + u"=1, F_PrintGroupID_Mix"_s + t +
+                                  u"=?, F_MixPrinterNo"_s + t + u"=?"_s,
+                              {text(runner.printGroupId), text(printPointNo)}) +
+                          group + printers;
+        return statements;
+    }
+    const auto printed = [&] {
+        return SqlPart(u"Update Folio Set F_IfPrinted=1,F_PrintTime=?,F_PrintGroupID=?,F_OutPrintSetNo=?"_s,
+                       {nowText(), text(runner.printGroupId), text(printPointNo)});
+    };
+    if (mode_.hallPayMode != 0) {
+        if (mode_.pendingUntilTransferred()) {
+            // Every item of the group, whatever its printer, goes with the runner.
+            statements << SqlPart(u"Update Folio Set F_IfTransed=1,F_TransGroupID=?,F_TransClerkNo=?,"
+                                  u"F_TransClerk=?,F_TransTime=?"_s,
+                                  {text(runner.printGroupId), text(runner.runnerNo),
+                                   text(runner.runnerName), nowText()}) +
+                              group +
+                              SqlPart(u" And Exists (Select 1 From Master MT INNER JOIN OK_Room R "
+                                      u"ON R.R_No=MT.R_No Where MT.MT_ID=Folio.MT_ID)"_s);
+            if (!printers.isEmpty()) statements << printed() + group + printers;
+        } else {
+            // Without printer numbers the whole group is marked; leaving it pending would
+            // print it again on every tick.
+            statements << printed() + group + printers;
+        }
+        return statements;
+    }
+    if (mode_.transNeedCard) {
+        statements << SqlPart(u"Update Folio Set F_IfPrinted=1,F_PrintTime=?,F_PrintGroupID=?,"
+                              u"F_OutPrintSetNo=?,F_TransClerkNo=?,F_TransClerk=?,F_TransTime=?"_s,
+                              {nowText(), text(runner.printGroupId), text(printPointNo),
+                               text(runner.runnerNo), text(runner.runnerName), nowText()}) +
+                          group + printers;
+        return statements;
+    }
+    statements << printed() + group + printers;
+    return statements;
+}
+
+}  // namespace servora

@@ -1,0 +1,142 @@
+#include "dispatch/selectprint.h"
+
+#include "dispatch/groupamounts.h"
+#include "dispatch/runnercheck.h"
+#include "link/sysset.h"
+#include "platform/core/prompter.h"
+#include "platform/core/waitms.h"
+#include "platform/printing/ticketcanvas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+// Closing the window is held back while the printer is still busy with the ticket.
+constexpr int kPrintingPollMs = 50;
+constexpr int kAfterPrintMs = 100;
+// Give up waiting for a printer that never says it is done (one minute).
+constexpr int kMaxPrintingPolls = 1200;
+
+}  // namespace
+
+SelectPrint::SelectPrint(TSysset& sys, DispatchGroup& group, TicketOutput output, Hooks hooks,
+                         QObject* parent)
+    : QObject(parent), sys_(sys), group_(group), output_(std::move(output)),
+      hooks_(std::move(hooks)) {
+    if (!hooks_.wait) hooks_.wait = [](int ms) { WaitMs(ms); };
+}
+
+void SelectPrint::setRunnerLabelVisible(bool visible) {
+    if (labelVisible_ == visible) return;
+    labelVisible_ = visible;
+    emit changed();
+}
+
+void SelectPrint::setLabel(const QString& text, bool visible) {
+    labelText_ = text;
+    labelVisible_ = visible;
+    emit changed();
+}
+
+void SelectPrint::closeWith(ModalResult result) {
+    result_ = result;
+    emit closeRequested(result);
+}
+
+void SelectPrint::reopen() {
+    if (hooks_.reloadItems) hooks_.reloadItems(group_);
+    ComputeAmounts(sys_, group_);
+    emit changed();
+}
+
+bool SelectPrint::print() {
+    const bool printed = DoFunPrint(sys_, group_, output_);
+    if (printed) ticketPrinted_ = true;
+    return printed;
+}
+
+void SelectPrint::waitWhilePrinting() {
+    if (output_.canvas) {
+        for (int polls = 0; polls < kMaxPrintingPolls && output_.canvas->printing(); ++polls)
+            hooks_.wait(kPrintingPollMs);
+    }
+    hooks_.wait(kAfterPrintMs);
+}
+
+void SelectPrint::CheckRunnerCard(const QString& cardNumber) {
+    reopen();
+    const Money due = group_.AmountDue;
+
+    if (group_.RunnerNo.isEmpty()) {
+        const RunnerVerdict verdict = CheckRunnerClerk(sys_, cardNumber, due);
+        if (!verdict.accepted()) {
+            if (verdict.outcome == RunnerVerdict::Outcome::UnknownCard ||
+                verdict.outcome == RunnerVerdict::Outcome::NoCarryRight) {
+                group_.RunnerNo.clear();
+                group_.RunnerName.clear();
+            }
+            // A refused card says why where the runner looks.
+            setLabel(verdict.message, true);
+            return;
+        }
+        group_.RunnerNo = verdict.runnerNo;
+        group_.RunnerName = verdict.runnerName;
+        setLabel(u"传菜员:"_s + group_.RunnerName, true);
+    }
+
+    if (sys_.PrintMode == 0 || group_.RunnerGiven) {
+        if (print()) {
+            waitWhilePrinting();
+            closeWith(ModalResult::Ok);
+        } else {
+            setLabel(u"打单失败,请重新刷传菜员卡!"_s, true);
+        }
+    }
+    // Otherwise the window shows the runner and "&P.确定出品" prints.
+}
+
+void SelectPrint::btnOkClick() {
+    if (!okEnabled_) return;
+    okEnabled_ = false;
+    emit changed();
+    struct Reenable {
+        SelectPrint* self;
+        ~Reenable() {
+            self->okEnabled_ = true;
+            emit self->changed();
+        }
+    } reenable{this};
+
+    if (sys_.HallPayMode != 0 || sys_.TransNeedCard) {
+        // A runner's card is needed first.
+        if (sys_.PrintMode == 1 && !group_.RunnerNo.isEmpty()) {
+            if (print()) {
+                closeWith(ModalResult::Ok);
+            } else {
+                // Marking the group without its ticket would lose the order.
+                sys_.prompter().ShowPrompt(u"打单失败,请选'确定出品'重现打印出品单!"_s);
+            }
+        }
+        return;
+    }
+    if (sys_.PrintMode == 0 || sys_.ManuSelectMode != 0) {
+        closeWith(ModalResult::Ok);  // the ticket was printed before the window came up
+        return;
+    }
+    if (print())
+        closeWith(ModalResult::Ok);
+    else
+        sys_.prompter().ShowPrompt(u"打单失败,请选'确定出品'重现打印出品单!"_s);
+}
+
+void SelectPrint::btnCancelClick() {
+    closeWith(sys_.ManuSelectMode == 1 ? ModalResult::Ok : ModalResult::Cancel);
+}
+
+void SelectPrint::btnPauseAutoPrintClick() {
+    if (hooks_.pauseAutoPrint) hooks_.pauseAutoPrint();
+}
+
+}  // namespace servora
