@@ -23,6 +23,13 @@ bool isWindowsChineseFont(const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+// A style set may put a text's bottom above its top (the fallback set does for line A):
+// such a text has no room and shows nothing.
+void drawText(QPainter& p, const QRect& rect, int alignment, const QString& text) {
+    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty()) return;
+    DrawCellText(p, rect, alignment, text);
+}
+
 }  // namespace
 
 int SlotSplit(int cellWidth) {
@@ -141,12 +148,12 @@ void RoomCellPainter::paint(QPainter& p, const QRect& cell, const TRoomState* ro
     const QColor color = textColor(*room);
     p.setPen(color);
     p.setFont(fontRoomNo_);
-    DrawCellText(p, ltrb(L + style_.RoomNoLeft, T + style_.RoomNoTop, R, T + style_.RoomTypeTop),
+    drawText(p, ltrb(L + style_.RoomNoLeft, T + style_.RoomNoTop, R, T + style_.RoomTypeTop),
                  CellAlignLeft, room->RoomNo);
     QString roomType = room->RoomTypeName;
     if (style_.ShowLowLimitMoney) roomType += u'(' + room->MinimumCharge + u')';
     p.setFont(fontRoomType_);
-    DrawCellText(p, ltrb(L, T + style_.RoomTypeTop, R, T + style_.BTop), CellAlignCenter, roomType);
+    drawText(p, ltrb(L, T + style_.RoomTypeTop, R, T + style_.BTop), CellAlignCenter, roomType);
 
     paintStateBlock(p, L, T, R, B, *room, color);
 }
@@ -161,7 +168,7 @@ void RoomCellPainter::paintStateBlock(QPainter& p, int L, int T, int R, int B,
     auto text = [&](const QFont& font, const QRect& rect, int align, const QString& value) {
         p.setPen(color);
         p.setFont(font);
-        DrawCellText(p, rect, align, value);
+        drawText(p, rect, align, value);
     };
     auto openCount = [&] {
         text(fontOpenTimes_, ltrb(L + 3, T + s.OpenTimesTop, R, T + s.ManCountTop), CellAlignLeft,

@@ -1,0 +1,275 @@
+#include "board/ui/roomboardpanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "board/consumptionviewer.h"
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+// Touch screens: controls a finger can hit.
+constexpr int kTouchHeight = 44;
+
+const char16_t* const kLegendNames[LegendCount] = {
+    u"cbNullRoom",   u"cbLeadRoom",     u"cbReserveRoom", u"cbInRoom",
+    u"cbSettleRoom", u"cbClearingRoom", u"cbLockRoom",    u"cbBadRoom",
+};
+
+}  // namespace
+
+// --- grid -------------------------------------------------------------------------------
+
+RoomBoardGrid::RoomBoardGrid(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"grdRoomState"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void RoomBoardGrid::setSource(const RoomBoard* board, const RoomCellPainter* painter) {
+    board_ = board;
+    painter_ = painter;
+    update();
+}
+
+void RoomBoardGrid::setCellSize(int width, int height) {
+    cellWidth_ = qMax(1, width);
+    cellHeight_ = qMax(1, height);
+    update();
+}
+
+int RoomBoardGrid::columnCount() const { return width() / (cellWidth_ + kGridLineWidth); }
+int RoomBoardGrid::rowCount() const { return height() / (cellHeight_ + kGridLineWidth); }
+
+QRect RoomBoardGrid::cellRect(int column, int row) const {
+    return QRect(column * (cellWidth_ + kGridLineWidth), row * (cellHeight_ + kGridLineWidth),
+                 cellWidth_, cellHeight_);
+}
+
+void RoomBoardGrid::setCurrentCell(int column, int row) {
+    if (column == column_ && row == row_) return;
+    const QRect before = cellRect(column_, row_);
+    column_ = column;
+    row_ = row;
+    update(before);
+    update(cellRect(column_, row_));
+}
+
+bool RoomBoardGrid::cellAtPoint(const QPoint& point, int& column, int& row) const {
+    if (point.x() < 0 || point.y() < 0) return false;
+    column = point.x() / (cellWidth_ + kGridLineWidth);
+    row = point.y() / (cellHeight_ + kGridLineWidth);
+    return column < columnCount() && row < rowCount();
+}
+
+void RoomBoardGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(214, 214, 214));  // grid lines and the space beyond the cells
+    if (!board_ || !painter_) return;
+    const int columns = columnCount();
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const bool current = column == column_ && row == row_ && hasFocus();
+            painter_->paint(p, cellRect(column, row), board_->cellAt(column, row), current);
+        }
+    }
+}
+
+void RoomBoardGrid::mousePressEvent(QMouseEvent* event) {
+    int column = 0;
+    int row = 0;
+    if (cellAtPoint(event->position().toPoint(), column, row)) setCurrentCell(column, row);
+    QWidget::mousePressEvent(event);
+}
+
+void RoomBoardGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    int column = 0;
+    int row = 0;
+    if (cellAtPoint(event->position().toPoint(), column, row)) {
+        setCurrentCell(column, row);
+        emit cellDoubleClicked(column, row);
+    }
+}
+
+void RoomBoardGrid::keyPressEvent(QKeyEvent* event) {
+    int column = column_;
+    int row = row_;
+    switch (event->key()) {
+        case Qt::Key_Left: column = qMax(0, column - 1); break;
+        case Qt::Key_Right: column = qMin(columnCount() - 1, column + 1); break;
+        case Qt::Key_Up: row = qMax(0, row - 1); break;
+        case Qt::Key_Down: row = qMin(rowCount() - 1, row + 1); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    setCurrentCell(qMax(0, column), qMax(0, row));
+}
+
+void RoomBoardGrid::focusInEvent(QFocusEvent* event) {
+    update(cellRect(column_, row_));
+    QWidget::focusInEvent(event);
+}
+
+void RoomBoardGrid::focusOutEvent(QFocusEvent* event) {
+    update(cellRect(column_, row_));
+    QWidget::focusOutEvent(event);
+}
+
+// --- panel ------------------------------------------------------------------------------
+
+RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
+    : QWidget(parent), sys_(sys), board_(sys),
+      painter_(std::make_unique<RoomCellPainter>(RoomBoardStyle::initial())) {
+    QFont controlFont = font();
+    controlFont.setPixelSize(15);
+
+    auto* legends = new QGridLayout;
+    legends->setHorizontalSpacing(4);
+    legends->setVerticalSpacing(4);
+    const std::array<QString, LegendCount> captions = LegendCaptions(RoomCounts{});
+    for (int i = 0; i < LegendCount; ++i) {
+        auto* box = new QCheckBox(captions[i], this);
+        box->setObjectName(QString::fromUtf16(kLegendNames[i]));
+        box->setChecked(true);  // legends only: the state filters nothing
+        box->setFont(controlFont);
+        box->setMinimumHeight(kTouchHeight - 8);
+        box->setAutoFillBackground(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        legends_[i] = box;
+        legends->addWidget(box, i / 4, i % 4);
+    }
+
+    cbRoomRegion_ = new QComboBox(this);
+    cbRoomRegion_->setObjectName(u"cbRoomRegion"_s);
+    cbRoomRegion_->addItems({u"本出品区域"_s, u"全部区域"_s});
+    cbRoomRegion_->setFont(controlFont);
+    cbRoomRegion_->setMinimumHeight(kTouchHeight);
+    cbRoomRegion_->setMinimumWidth(130);
+
+    btnPageUp_ = new QPushButton(u"(&U)上页"_s, this);
+    btnPageUp_->setObjectName(u"btnPageUp"_s);
+    btnPageDown_ = new QPushButton(u"(&D)下页"_s, this);
+    btnPageDown_->setObjectName(u"btnPageDown"_s);
+    for (QPushButton* button : {btnPageUp_, btnPageDown_}) {
+        button->setFont(controlFont);
+        button->setMinimumSize(96, kTouchHeight);
+        button->setEnabled(false);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(btnPageUp_, &QPushButton::clicked, this, &RoomBoardPanel::pageUp);
+    connect(btnPageDown_, &QPushButton::clicked, this, &RoomBoardPanel::pageDown);
+
+    auto* controls = new QHBoxLayout;
+    controls->addLayout(legends, 1);
+    controls->addWidget(cbRoomRegion_);
+    controls->addWidget(btnPageUp_);
+    controls->addWidget(btnPageDown_);
+
+    grid_ = new RoomBoardGrid(this);
+    grid_->setSource(&board_, painter_.get());
+    connect(grid_, &RoomBoardGrid::cellDoubleClicked, this, &RoomBoardPanel::openConsumption);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+    layout->addLayout(controls);
+    layout->addWidget(grid_, 1);
+
+    applyStyle(painter_->style());
+}
+
+RoomBoardPanel::~RoomBoardPanel() = default;
+
+void RoomBoardPanel::applyStyle(const RoomBoardStyle& style) {
+    painter_ = std::make_unique<RoomCellPainter>(style);
+    grid_->setSource(&board_, painter_.get());
+    grid_->setCellSize(style.GridCellWidth, style.GridCellHeight);
+    const QColor colours[LegendCount] = {
+        style.BackColor_NullRoom,   style.BackColor_LeadRoom,  style.BackColor_ReserveRoom,
+        style.BackColor_OpenedRoom, style.BackColor_SettleRoom, style.BackColor_ClearRoom,
+        style.BackColor_LockRoom,   style.BackColor_BadRoom,
+    };
+    for (int i = 0; i < LegendCount; ++i) {
+        QPalette palette = legends_[i]->palette();
+        palette.setColor(QPalette::Window, colours[i]);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        legends_[i]->setPalette(palette);
+    }
+}
+
+void RoomBoardPanel::setPrintLocates(const QStringList& printLocates) {
+    board_.setPrintLocates(printLocates);
+}
+
+void RoomBoardPanel::loadRegions() {
+    cbRoomRegion_->clear();
+    cbRoomRegion_->addItems(LoadRegionChoices(sys_));
+    cbRoomRegion_->setCurrentIndex(RegionThisPrintPoint);
+}
+
+void RoomBoardPanel::prepareLoad() {
+    // The region choice and the grid's size take effect at the next load.
+    board_.setRegion(cbRoomRegion_->currentIndex(), cbRoomRegion_->currentText());
+    board_.setGridSize(grid_->columnCount(), grid_->rowCount());
+}
+
+void RoomBoardPanel::FillGrid() {
+    if (board_.loadInProgress()) return;
+    prepareLoad();
+    showResult(board_.FillGrid(board_.currentPage()));
+}
+
+void RoomBoardPanel::pageUp() {
+    prepareLoad();
+    showResult(board_.pageUp());
+}
+
+void RoomBoardPanel::pageDown() {
+    prepareLoad();
+    showResult(board_.pageDown());
+}
+
+void RoomBoardPanel::showResult(RoomBoard::LoadResult result) {
+    switch (result) {
+        case RoomBoard::LoadResult::Loaded:
+            btnPageUp_->setEnabled(board_.pageUpEnabled());
+            btnPageDown_->setEnabled(board_.pageDownEnabled());
+            if (const auto counts = board_.counts()) {
+                const auto captions = LegendCaptions(*counts);
+                for (int i = 0; i < LegendCount; ++i) legends_[i]->setText(captions[i]);
+            }
+            grid_->update();
+            break;
+        case RoomBoard::LoadResult::Failed:
+            emit captionChanged(board_.errorLine());
+            grid_->update();
+            break;
+        case RoomBoard::LoadResult::ConnectionClosed:
+        case RoomBoard::LoadResult::QueryFailed:
+            break;
+    }
+}
+
+void RoomBoardPanel::openConsumption(int column, int row) {
+    const TRoomState* room = board_.cellAt(column, row);
+    if (!viewer_ || !OpensConsumption(room)) return;
+    // The viewer is modal and the refresh timer keeps loading meanwhile: keep the id, not
+    // the record.
+    const QString masterId = room->MasterId;
+    viewer_->ShowConsumption(masterId);
+}
+
+}  // namespace servora
