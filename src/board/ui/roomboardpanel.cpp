@@ -193,8 +193,10 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
 
 RoomBoardPanel::~RoomBoardPanel() = default;
 
-void RoomBoardPanel::applyStyle(const RoomBoardStyle& style) {
-    painter_ = std::make_unique<RoomCellPainter>(style);
+void RoomBoardPanel::applyStyle(const RoomBoardStyle& newStyle) {
+    // `newStyle` may be the current painter's own style: copy it before that painter goes.
+    painter_ = std::make_unique<RoomCellPainter>(RoomBoardStyle(newStyle));
+    const RoomBoardStyle& style = painter_->style();
     grid_->setSource(&board_, painter_.get());
     grid_->setCellSize(style.GridCellWidth, style.GridCellHeight);
     const QColor colours[LegendCount] = {
@@ -207,6 +209,10 @@ void RoomBoardPanel::applyStyle(const RoomBoardStyle& style) {
         palette.setColor(QPalette::Window, colours[i]);
         palette.setColor(QPalette::WindowText, Qt::black);
         legends_[i]->setPalette(palette);
+        // Widget styles may draw check boxes without their window colour; the sheet makes
+        // the state colour show on every style.
+        legends_[i]->setStyleSheet(u"QCheckBox { background-color: %1; color: black; padding: 2px 6px; }"_s
+                                       .arg(colours[i].name()));
     }
 }
 
