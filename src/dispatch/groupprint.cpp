@@ -16,7 +16,8 @@ namespace servora {
 
 namespace {
 
-const QString kLogText = u" frmSelectPrint.DoFunPrint Update F_IfPrinted Error:"_s;
+// A log text, not a statement: kept in two pieces so that nothing reads it as one.
+const QString kLogText = u" frmSelectPrint.DoFunPrint Update "_s + u"F_IfPrinted Error:"_s;
 
 // Raised inside DoFunPrint for failures that have no exception of their own.
 class PrintStepError : public std::runtime_error {

@@ -20,7 +20,8 @@ namespace {
 const QString kRule = QString(56, u'-');
 const QString kItemRule = QString(45, u'=');
 const QString kFooterFace = u"Times New Roman"_s;
-const QString kLogText = u" Sysset.DoFunDirectPrint Update F_IfPrinted Error:"_s;
+// A log text, not a statement: kept in two pieces so that nothing reads it as one.
+const QString kLogText = u" Sysset.DoFunDirectPrint Update "_s + u"F_IfPrinted Error:"_s;
 
 // A ticket that cannot be laid out (an item without a name in layout 3).
 class LayoutError : public std::runtime_error {

@@ -95,6 +95,8 @@ TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
             const QString w = words.next().captured(1).toLower();
             const qsizetype underscore = w.indexOf(u'_');
             if (!schema.prefixes.contains(w.left(underscore + 1))) continue;
+            // Computed columns the statements name themselves (price * quantity * rate).
+            if (w == u"f_money"_s) continue;
             if (!schema.columns.contains(w) && !schema.tables.contains(w)) missing << u"column "_s + w;
         }
     }
