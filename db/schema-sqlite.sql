@@ -768,6 +768,10 @@ CREATE TABLE Sys_MainFormSet (
 -- values above 0 count as available to the out-of-stock picker.
 -- FD_WaveInterFaceCode: HP_No of the goods item the menu item consumes
 -- (NULL or empty: not a stock item).
+-- FD_PrintClass: where the item is made (bar, fruit, kitchen ...). The waiters' terminals
+-- write F_PrinterNo = FD_PrintClass + the room's R_PrintLocate, so a print point's
+-- printer numbers say both what it makes and for which rooms (returns rebuild the
+-- number the same way).
 CREATE TABLE Food (
     FD_No                VARCHAR(6) NOT NULL PRIMARY KEY,
     FD_Name              TEXT,
@@ -776,9 +780,19 @@ CREATE TABLE Food (
     FD_Price1            DECIMAL(18,2) NOT NULL DEFAULT 0,
     FT_No                TEXT,
     FD_IfUsed            INTEGER NOT NULL DEFAULT 1,
-    FD_WaveInterFaceCode TEXT
+    FD_WaveInterFaceCode TEXT,
+    FD_PrintClass        VARCHAR(1)                  -- first character of the item's printer number
 );
 CREATE INDEX idx_Food_Type ON Food (FT_No, FD_No);
+
+-- Components of set menus (F_IfPack items): the waiters' terminals enter each component
+-- as a package child row under the set menu's row.
+CREATE TABLE FoodPackage (
+    FP_PackNo   VARCHAR(6) NOT NULL,                 -- the set menu (Food.FD_No)
+    FP_FoodNo   VARCHAR(6) NOT NULL,                 -- a component (Food.FD_No)
+    FP_Quantity INTEGER    NOT NULL DEFAULT 1,       -- per set menu ordered
+    PRIMARY KEY (FP_PackNo, FP_FoodNo)
+);
 
 -- Menu categories, each under a summary category.
 CREATE TABLE FoodType (
@@ -798,7 +812,8 @@ CREATE TABLE FoodTypeForSum (
 -- PW_NotSum 1: not summed into the bill's paid total.
 CREATE TABLE PayWay (
     PW_No     TEXT    NOT NULL PRIMARY KEY,
-    PW_NotSum INTEGER NOT NULL DEFAULT 0
+    PW_NotSum INTEGER NOT NULL DEFAULT 0,
+    PW_Name   TEXT                                  -- shown as F_PayWayName on payment rows
 );
 
 -- ===========================================================================

@@ -1,0 +1,205 @@
+#include "admin/democommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "admin/admincommand.h"
+#include "link/connection.h"
+#include "link/dberror.h"
+#include "link/embeddedvenue.h"
+#include "link/query.h"
+#include "platform/core/clock.h"
+#include "startup/codecs.h"
+#include "startup/startupsequence.h"
+
+using namespace Qt::StringLiterals;
+
+// The data script is a resource of a static library: register it before first use.
+static void initDemoResource() { Q_INIT_RESOURCE(demo); }
+
+namespace servora::admin {
+
+QString DemoVenueScript() {
+    initDemoResource();
+    QFile file(u":/servora/demo/demo-venue.sql"_s);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QList<DemoPassword> DemoPasswords() {
+    return {
+        {u"PrintFoodSet", u"02", u"8888"},        // the kitchen; the bar has none
+        {u"PrintFoodOperater", u"B01", u"1234"},  // 周敏, every right
+        {u"PrintFoodOperater", u"B03", u"5678"},  // 郑丽, has left
+        {u"PrintFoodOperater", u"K01", u"2468"},  // 黄师傅
+        // 吴强 (B02) has no password
+    };
+}
+
+namespace {
+
+void setParameter(DbConnection& db, const QString& name, const QString& value) {
+    SqlQuery remove(db, u"Delete From OK_SysPara Where SP_Name=?"_s);
+    remove.bind(name).exec();
+    SqlQuery insert(db, u"Insert Into OK_SysPara (SP_Name, SP_Value) Values (?, ?)"_s);
+    insert.bind(name).bind(value).exec();
+}
+
+void setPassword(DbConnection& db, const DemoPassword& password, const QString& code) {
+    const QString table = QString::fromUtf16(password.table);
+    const QString sql = table == u"PrintFoodSet"_s
+                            ? u"Update PrintFoodSet Set PFS_PassWord=? Where PFS_No=?"_s
+                            : u"Update PrintFoodOperater Set PFO_PassWord=? Where PFO_ClerkNo=?"_s;
+    SqlQuery update(db, sql);
+    update.bind(code).bind(QString::fromUtf16(password.key)).exec();
+    if (update.numRowsAffected() != 1)
+        throw DbError(u"演示数据中没有 %1 %2"_s.arg(table, QString::fromUtf16(password.key)), false);
+}
+
+int countOf(DbConnection& db, const QString& sql, const QVariantList& values = {}) {
+    SqlQuery q(db, sql);
+    for (const QVariant& v : values) q.bind(v);
+    q.exec();
+    const int n = q.next() ? q.toInt(u"n"_s) : 0;
+    q.finish();
+    return n;
+}
+
+}  // namespace
+
+void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& keys) {
+    const QString script = DemoVenueScript();
+    if (script.isEmpty()) throw DbError(u"程序中缺少演示数据"_s, false);
+    // Whole minutes, as the station writes its times.
+    const QDateTime at(now.date(), QTime(now.time().hour(), now.time().minute()));
+    const QString today = at.date().toString(u"yyyy-MM-dd"_s);
+
+    Transaction tx(db);
+    if (countOf(db, u"Select Count(*) n From OK_Room"_s) > 0)
+        throw DbError(u"数据库中已有房台,演示数据只装入新建的场所数据库"_s, false);
+    db.execScript(u"CREATE TEMP TABLE demo_clock (now TEXT, today TEXT)"_s);
+    SqlQuery clock(db, u"Insert Into demo_clock (now, today) Values (?, ?)"_s);
+    clock.bind(at.toString(u"yyyy-MM-dd hh:mm:ss"_s)).bind(today).exec();
+
+    setParameter(db, u"收银系统版本号"_s, QString::number(kRequiredDbVersion));
+    setParameter(db, u"系统日期"_s, today);
+    db.execScript(script);
+    for (const DemoPassword& password : DemoPasswords())
+        setPassword(db, password, EncodePassword(QString::fromUtf16(password.plain), keys, at));
+    db.execScript(u"DROP TABLE demo_clock"_s);
+    tx.commit();
+}
+
+DemoStatus ReadDemoStatus(DbConnection& db) {
+    DemoStatus status;
+    QList<std::pair<QString, QString>> points;  // number, printer numbers
+    {
+        SqlQuery q(db, u"Select PFS_No, PFS_Name, PFS_SetCode From PrintFoodSet Order By PFS_No"_s);
+        q.exec();
+        while (q.next()) {
+            DemoPointStatus point;
+            point.pointNo = q.text(u"PFS_No"_s).trimmed();
+            point.pointName = q.text(u"PFS_Name"_s).trimmed();
+            status.points.append(point);
+            points.append({point.pointNo, q.text(u"PFS_SetCode"_s)});
+        }
+    }
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        QVariantList printers;
+        for (const QString& printer : points.at(i).second.split(u';'))
+            if (!printer.trimmed().isEmpty()) printers << printer.trimmed();
+        DemoPointStatus& point = status.points[i];
+        if (!printers.isEmpty()) {
+            QStringList marks(printers.size(), u"?"_s);
+            point.pending = countOf(db,
+                                    u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0 "
+                                    u"And F_PrinterNo In ("_s + marks.join(u',') + u")"_s,
+                                    printers);
+        }
+        point.printed = countOf(db,
+                                u"Select Count(*) n From Folio Where F_IfPrinted=1 And F_OutPrintSetNo=?"_s,
+                                {point.pointNo});
+    }
+    status.pending = countOf(db, u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0"_s);
+    status.printed = countOf(db, u"Select Count(*) n From Folio Where F_IfPrinted=1"_s);
+    status.printGroups = countOf(db,
+                                 u"Select Count(*) n From (Select Distinct F_OutPrintSetNo, F_PrintGroupID "
+                                 u"From Folio Where F_IfPrinted=1) G"_s);
+    status.returns = countOf(db, u"Select Count(*) n From Folio_ReturnList"_s);
+    status.openRooms = countOf(db,
+                               u"Select Count(*) n From Master Where MT_State='I' And MT_Date="
+                               u"(Select Max(SP_Value) From OK_SysPara Where SP_Name=?)"_s,
+                               {u"系统日期"_s});
+    return status;
+}
+
+namespace {
+
+// Creates the embedded venue when the file is missing, then loads the demo data. A file
+// that already holds rooms is left alone.
+int seed(const QString& path, AdminContext& context) {
+    SystemClock clock;
+    const bool existed = QFileInfo::exists(path);
+    {
+        DbConnection db(clock);
+        db.useSqlite(path, !existed);
+        QString error;
+        if (!db.open(&error)) {
+            context.err << "servora-admin: cannot open " << path << ": " << error << "\n";
+            return ExitFailed;
+        }
+        try {
+            if (!existed) CreateEmbeddedVenue(db);
+            LoadDemoVenue(db, clock.now(), context.keys.scrambler);
+        } catch (const DbError& e) {
+            context.err << "servora-admin: cannot load the demo venue into " << path << ": "
+                        << e.text() << "\n";
+            db.close();
+            if (!existed) QFile::remove(path);
+            return ExitFailed;
+        }
+    }
+    context.out << "demo venue ready in " << path << "\n";
+    return ExitOk;
+}
+
+int status(const QString& path, AdminContext& context) {
+    SystemClock clock;
+    DbConnection db(clock);
+    db.useSqlite(path, false);
+    QString error;
+    if (!db.open(&error)) {
+        context.err << "servora-admin: cannot open " << path << ": " << error << "\n";
+        return ExitFailed;
+    }
+    try {
+        const DemoStatus s = ReadDemoStatus(db);
+        for (const DemoPointStatus& point : s.points)
+            context.out << "point " << point.pointNo << " " << point.pointName << ": pending "
+                        << point.pending << ", printed " << point.printed << "\n";
+        context.out << "all: pending " << s.pending << ", printed " << s.printed
+                    << ", print groups " << s.printGroups << ", returns " << s.returns
+                    << ", open rooms " << s.openRooms << "\n";
+    } catch (const DbError& e) {
+        context.err << "servora-admin: cannot read " << path << ": " << e.text() << "\n";
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+int runDemo(const QString& command, const QStringList& args, AdminContext& context) {
+    if (command == u"seed"_s && args.size() == 1) return seed(args.at(0), context);
+    if (command == u"status"_s && args.size() == 1) return status(args.at(0), context);
+    context.err << "usage: servora-admin demo seed PATH | demo status PATH\n";
+    return ExitUsage;
+}
+
+}  // namespace
+
+extern const AdminCommandGroup kDemoCommands{
+    "demo",
+    "  demo seed PATH            create an embedded venue (when missing) and load the demo venue\n"
+    "  demo status PATH          count the items waiting and printed per print point\n",
+    runDemo};
+
+}  // namespace servora::admin
