@@ -6,7 +6,8 @@
     X(kSchemaCommands)                  \
     X(kPasswordCommands)                \
     X(kSecretCommands)                  \
-    X(kDemoCommands)
+    X(kDemoCommands)                    \
+    X(kDesignCommands)
 
 namespace servora::admin {
 
