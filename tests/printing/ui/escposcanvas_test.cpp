@@ -165,3 +165,19 @@ TEST(EscPosCanvas, DeviceFilePrinterAnswersAndReceivesTheTicket) {
     ::close(slave);
     ::close(master);
 }
+
+TEST(EscPosCanvas, StatusCanBeAskedWithoutPrinting) {
+    FakeEscPosPrinter printer;
+    auto canvas = canvasFor(printer);
+    EXPECT_EQ(canvas->queryStatus(), PrinterFault::None);
+    printer.offlineCause = 0x16;
+    EXPECT_EQ(canvas->queryStatus(), PrinterFault::CoverOpen);
+    printer.answerStatus = false;
+    try {
+        canvas->queryStatus();
+        ADD_FAILURE() << "a silent printer gave a status";
+    } catch (const PrinterError& e) {
+        EXPECT_EQ(e.fault(), PrinterFault::NoAnswer);
+    }
+    EXPECT_TRUE(printer.received.isEmpty());
+}
