@@ -6,13 +6,14 @@ namespace servora {
 
 namespace {
 
-enum class Option { Database, PrintPoint, TicketDir, QuitAfter };
+enum class Option { Database, PrintPoint, TicketDir, QuitAfter, ScreenshotEvery };
 
 bool optionNamed(const QString& name, Option* option) {
     if (name == u"--database"_s) *option = Option::Database;
     else if (name == u"--print-point"_s) *option = Option::PrintPoint;
     else if (name == u"--ticket-dir"_s) *option = Option::TicketDir;
     else if (name == u"--quit-after"_s) *option = Option::QuitAfter;
+    else if (name == u"--screenshot-every"_s) *option = Option::ScreenshotEvery;
     else return false;
     return true;
 }
@@ -28,12 +29,14 @@ QString apply(StationArguments& args, Option option, const QString& name, const 
             return {};
         case Option::PrintPoint: args.printPoint = value; return {};
         case Option::TicketDir: args.ticketDir = value; return {};
-        case Option::QuitAfter: {
+        case Option::QuitAfter:
+        case Option::ScreenshotEvery: {
             bool isNumber = false;
             const int seconds = value.toInt(&isNumber);
             if (!isNumber || seconds <= 0)
-                return u"启动参数 --quit-after 需要一个正整数秒数，收到: %1"_s.arg(value);
-            args.quitAfterSeconds = seconds;
+                return u"启动参数 %1 需要一个正整数秒数，收到: %2"_s.arg(name, value);
+            (option == Option::QuitAfter ? args.quitAfterSeconds : args.screenshotEverySeconds) =
+                seconds;
             return {};
         }
     }

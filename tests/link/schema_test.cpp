@@ -56,6 +56,27 @@ QStringList sourceLiterals() {
     return literals;
 }
 
+// A name right after an expression ("MT_ManCount MT_GuestsCount", "end FoodName",
+// "as Total") names a result column, not a stored one.
+bool isAlias(const QString& text, qsizetype at) {
+    static const QRegularExpression before(uR"re((\)|\b[A-Za-z0-9_]+)\s+$)re"_s);
+    const QRegularExpressionMatch m = before.match(text.left(at));
+    if (!m.hasMatch()) return false;
+    const QString previous = m.captured(1).toLower();
+    if (previous == u")"_s || previous == u"as"_s || previous == u"end"_s) return true;
+    static const QStringList keywords{
+        u"select"_s, u"and"_s, u"or"_s, u"by"_s, u"where"_s, u"set"_s, u"on"_s, u"when"_s,
+        u"then"_s, u"else"_s, u"case"_s, u"not"_s, u"distinct"_s, u"from"_s, u"join"_s,
+        u"into"_s, u"update"_s, u"values"_s, u"in"_s, u"is"_s, u"like"_s, u"between"_s,
+        u"having"_s, u"sum"_s, u"count"_s, u"exists"_s, u"if"_s, u"table"_s, u"column"_s,
+        u"add"_s, u"alter"_s, u"delete"_s, u"insert"_s, u"group"_s, u"order"_s, u"top"_s,
+        u"limit"_s, u"with"_s, u"declare"_s, u"nolock"_s, u"rowlock"_s, u"desc"_s, u"asc"_s};
+    if (keywords.contains(previous)) return false;
+    bool number = false;
+    previous.toDouble(&number);
+    return !number;
+}
+
 }  // namespace
 
 TEST(EmbeddedSchema, HoldsTheTablesEveryStationNeeds) {
@@ -81,8 +102,19 @@ TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
         uR"re(\b(?:from|into|update|join)\s+([A-Za-z_][A-Za-z0-9_]*))re"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression word(uR"re(\b([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]+))re"_s);
+    const QStringList literals = sourceLiterals();
+    // Result columns the statements name themselves ("... F_DisRate F_Money") may be read
+    // back by name anywhere.
+    QSet<QString> aliases;
+    for (const QString& text : literals) {
+        auto words = word.globalMatch(text);
+        while (words.hasNext()) {
+            const QRegularExpressionMatch match = words.next();
+            if (isAlias(text, match.capturedStart(1))) aliases.insert(match.captured(1).toLower());
+        }
+    }
     QStringList missing;
-    for (const QString& text : sourceLiterals()) {
+    for (const QString& text : literals) {
         auto tables = tableRef.globalMatch(text);
         while (tables.hasNext()) {
             const QString t = tables.next().captured(1).toLower();
@@ -95,8 +127,8 @@ TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
             const QString w = words.next().captured(1).toLower();
             const qsizetype underscore = w.indexOf(u'_');
             if (!schema.prefixes.contains(w.left(underscore + 1))) continue;
-            // Computed columns the statements name themselves (price * quantity * rate).
-            if (w == u"f_money"_s) continue;
+            // "MFS_A1_" + state: the start of a name completed at run time.
+            if (w.endsWith(u'_') || aliases.contains(w)) continue;
             if (!schema.columns.contains(w) && !schema.tables.contains(w)) missing << u"column "_s + w;
         }
     }

@@ -11,12 +11,14 @@ StationArguments parse(const QStringList& args) { return ParseStationArguments(Q
 
 TEST(StationArguments, ReadsEveryOptionInBothSpellings) {
     const StationArguments a = parse({u"--database"_s, u"sqlite:/var/venue.db"_s, u"--print-point"_s,
-                                      u"01"_s, u"--ticket-dir"_s, u"/tmp/t"_s, u"--quit-after"_s, u"30"_s});
+                                      u"01"_s, u"--ticket-dir"_s, u"/tmp/t"_s, u"--quit-after"_s, u"30"_s,
+                                      u"--screenshot-every"_s, u"5"_s});
     ASSERT_TRUE(a.ok()) << a.error.toStdString();
     EXPECT_EQ(a.database, u"/var/venue.db"_s);
     EXPECT_EQ(a.printPoint, u"01"_s);
     EXPECT_EQ(a.ticketDir, u"/tmp/t"_s);
     EXPECT_EQ(a.quitAfterSeconds, 30);
+    EXPECT_EQ(a.screenshotEverySeconds, 5);
 
     const StationArguments b = parse({u"--database=sqlite:rel/v.db"_s, u"--quit-after=5"_s});
     ASSERT_TRUE(b.ok()) << b.error.toStdString();
@@ -46,6 +48,7 @@ TEST(StationArguments, RefusesBadCommandLines) {
         {{u"--quit-after"_s, u"ten"_s}, u"ten"},
         {{u"--quit-after"_s, u"0"_s}, u"--quit-after"},
         {{u"--quit-after"_s, u"-3"_s}, u"--quit-after"},
+        {{u"--screenshot-every"_s, u"0"_s}, u"--screenshot-every"},
         {{u"--print-point"_s, u"01"_s, u"--print-point"_s, u"02"_s}, u"--print-point"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,138 @@
+#include "station.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHostInfo>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "board/ui/mainwindow.h"
+#include "board/ui/mainwindowstart.h"
+#include "consoleprompter.h"
+#include "link/datagramserver.h"
+#include "link/sysset.h"
+#include "platform/cardreader/cardrouting.h"
+#include "platform/cardreader/m1backend.h"
+#include "platform/cardreader/stationcardreader.h"
+#include "platform/core/clock.h"
+#include "platform/printing/canvasfactory.h"
+#include "platform/ui/guardedapplication.h"
+#include "platform/ui/widgetprompter.h"
+#include "startup/arguments.h"
+#include "startup/codecs.h"
+#include "startup/singleinstance.h"
+#include "startup/startupsequence.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+void printError(const QString& text) {
+    std::fprintf(stderr, "servora: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+CardReaderSettings cardSettings(const TSysset& sys) {
+    CardReaderSettings s;
+    s.CardReaderOn = sys.CardReaderOn;
+    s.CardReaderType = sys.CardReaderType;
+    s.CardReaderPort = sys.CardReaderPort;
+    s.M1ReaderModel = sys.M1ReaderModel;
+    s.TransNeedCard = sys.TransNeedCard;
+    s.SerialPortPrefix = sys.SerialPortPrefix;
+    return s;
+}
+
+// Brings the main window forward, and the dialog open over it, when a second copy starts.
+void raiseWindow(QWidget* window) {
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+}  // namespace
+
+int RunStation(GuardedApplication& app) {
+    const StationArguments args = ParseStationArguments(app.arguments());
+    if (!args.ok()) {
+        printError(args.error);
+        return 2;
+    }
+    SingleInstance instance;
+    if (instance.claim()) return 0;
+
+    // A station started for one print point with a time limit runs without anyone at the
+    // screen: its messages go to standard error instead of boxes nobody would close.
+    const bool unattended = !args.printPoint.isEmpty() && args.quitAfterSeconds > 0;
+    WidgetPrompter boxes;
+    ConsolePrompter console;
+    Prompter& prompter = unattended ? static_cast<Prompter&>(console) : boxes;
+    app.setPrompter(&prompter);
+
+    SystemClock clock;
+    TSysset sys(clock, prompter);
+    DatagramServer udpMain(sys);
+    StartupOptions startup;
+    startup.appDir = QCoreApplication::applicationDirPath();
+    startup.embeddedDatabase = args.database;
+    if (!RunStartup(sys, udpMain, startup)) return 1;
+
+    QString printerProblem;
+    std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(
+        args.ticketDir.isEmpty() ? sys.PrinterTarget : u"folder:"_s + args.ticketDir,
+        &printerProblem);
+    if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
+
+    CardRouter cardRouter;
+    M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket);
+    StationCardReader cardReader(cardSettings(sys), m1.library.get(), cardRouter);
+    cardReader.open();
+
+    MainWindowStartOptions options;
+    options.decodePassword = [&sys](const QString& code) {
+        return DecodePassword(code, sys.Scrambler);
+    };
+    options.hostName = QHostInfo::localHostName();
+    options.unattendedPrintPoint = args.printPoint;
+    options.unattendedPassword = qEnvironmentVariable("SERVORA_PASSWORD");
+    MainWindowStart start = StartMainWindow(sys, options);
+    if (!start.window) {
+        if (!start.error.isEmpty()) printError(start.error);
+        return start.error.isEmpty() ? 0 : 1;
+    }
+    TfrmMain& window = *start.window;
+    window.setCardReaderStatus(cardReader.statusText());
+    QObject::connect(&cardReader, &StationCardReader::statusChanged, &window,
+                     &TfrmMain::setCardReaderStatus);
+    window.setCardPoller([&cardReader] { cardReader.pollM1Reader(); });
+    window.setShutdown([&cardReader] { cardReader.close(); });
+    if (!printer) window.setPrinterStatus(u"打印机设置有误: "_s + printerProblem);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
+                     [&window] { raiseWindow(&window); });
+
+    // Pictures of the main window for demos and checks that run without a screen.
+    if (args.screenshotEverySeconds > 0) {
+        const QString folder = args.ticketDir.isEmpty() ? QDir::currentPath() : args.ticketDir;
+        auto* camera = new QTimer(&window);
+        QObject::connect(camera, &QTimer::timeout, &window, [&window, folder, &clock] {
+            const QString name = u"screen-"_s + clock.now().toString(u"yyyyMMdd-hhmmss"_s) + u".png"_s;
+            if (!window.grab().save(QDir(folder).filePath(name)))
+                printError(u"无法保存屏幕截图到 "_s + folder);
+        });
+        camera->start(args.screenshotEverySeconds * 1000);
+    }
+    if (args.quitAfterSeconds > 0)
+        QTimer::singleShot(args.quitAfterSeconds * 1000, &window, &QWidget::close);
+    const int code = app.exec();
+    start.window.reset();
+    return code;
+}
+
+}  // namespace servora
