@@ -333,6 +333,8 @@ CREATE TABLE Folio (
 );
 -- dispatch tick: oldest pending row of the print point's printers
 CREATE INDEX idx_Folio_Pending_Printer ON Folio (F_PrinterNo, F_IfPrinted, F_ID);
+-- dispatch tick of a print point without printer numbers (every printer)
+CREATE INDEX idx_Folio_Pending ON Folio (F_IfPrinted, F_ID);
 -- dispatch tick in transfer mode (no printer filter, runner state)
 CREATE INDEX idx_Folio_Pending_Trans ON Folio (F_IfTransed, F_ID);
 -- completeness count, group query, write-back, returns of a package

@@ -13,7 +13,7 @@ namespace servora {
 namespace {
 
 const QString kJoin =
-    u" From OK_Room R%1 INNER JOIN Master MT%1 ON R.R_No=MT.R_No INNER JOIN Folio F%1 ON MT.MT_ID=F.MT_ID"_s;
+    u" From OK_Room R%1 INNER JOIN Master MT%1 ON R.R_No=MT.R_No INNER JOIN Folio F%2 ON MT.MT_ID=F.MT_ID"_s;
 constexpr int kPrintedListRows = 26;
 const QString kNotPayment = u" And (F_Flag<>'P')"_s;
 
@@ -102,7 +102,7 @@ SqlPart DispatchStatements::selection() const {
     SqlPart part(u" Select "_s + dialect_.top(1) +
                  u"MT_SettleMode,MT_LowLimitMoney,MT.R_No,MT.MT_ReserveClerk,F.F_Flag,F.MT_ID,"
                  u"F.F_ID,F.F_InputGroupID,F.F_InputGroupCount "_s +
-                 kJoin.arg(dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + pendingCondition(true));
+                 kJoin.arg(dialect_.nolock(), dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + pendingCondition(true));
     part += rowFilter();
     part += locationFilter();
     part.text += u" Order By F_ID"_s + dialect_.limit(1);
@@ -121,7 +121,7 @@ SqlPart DispatchStatements::groupItems(const QVariant& inputGroupId) const {
                      u"F_InputTime,F_InputClerk,F_TransClerkNo,F_TransClerk,F_AddsName1,F_Note, "
                      u"F_Flag,F_IfPackChild,F_IfLowLimitRoomPrice,F_FlowerFlag,F_SettleFlag,"
                      u"F_PayWayName,F_AuthorizeClerkName "_s +
-                     kJoin.arg(dialect_.nolock()) + u" Where (F_InputGroupID=?)"_s + kNotPayment +
+                     kJoin.arg(dialect_.nolock(), dialect_.nolock()) + u" Where (F_InputGroupID=?)"_s + kNotPayment +
                      pendingCondition(false),
                  {inputGroupId});
     part += rowFilter();
@@ -135,10 +135,17 @@ SqlPart DispatchStatements::printedList() const {
                  u", F_Price,F_Quantity,F_DisRate,F_Monad,F_InputTime,F_InputClerk,F_IfPackChild,"
                  u"F_AutoFreed,F_TransClerk,F_PrintTime, F_AddsName1,F_InputGroupID,F_Flag,"
                  u"F_SettleFlag,F_Note,F_PayWayName "_s +
-                 kJoin.arg(dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + doneCondition());
+                 kJoin.arg(dialect_.nolock(), listFolioHint()) + u" Where (F_Flag<>'P')"_s + doneCondition());
     part += rowFilter();
     part.text += u" Order By F_InputGroupID DESC,F_ID"_s + dialect_.limit(kPrintedListRows);
     return part;
+}
+
+QString DispatchStatements::listFolioHint() const {
+    // Nearly every item of a long-running venue is dispatched, so the list walks the items
+    // newest group first and stops at 26. SQLite, without statistics, would rather read every
+    // dispatched item of the printers and sort them; it is told which index to walk.
+    return dialect_.isSqlServer() ? dialect_.nolock() : u" INDEXED BY idx_Folio_InputGroup"_s;
 }
 
 SqlPart DispatchStatements::groupFilter(const QVariant& inputGroupId) const {

@@ -100,6 +100,7 @@ public:
 
 private:
     SqlPart groupFilter(const QVariant& inputGroupId) const;
+    QString listFolioHint() const;
 
     DispatchMode mode_;
     QStringList printerNos_;

@@ -14,10 +14,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dispatch/dispatchcycle.h"
 #include "dispatch/printeditemsmodel.h"
+#include "dispatch/ui/handlererror.h"
+#include "dispatch/ui/selectprintwindow.h"
 #include "link/clientinfo.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
+#include "platform/printing/ticketcanvas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +67,14 @@ ConnectionIcon ConnectionState(const TSysset& sys) {
 }
 
 TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent)
-    : QMainWindow(parent), sys_(sys), decodePassword_(std::move(decodePassword)) {
+    : QMainWindow(parent),
+      cycle_(new DispatchCycle(sys, this)),
+      PrinterNos(cycle_->PrinterNos),
+      AutoPrintPaused(cycle_->AutoPrintPaused),
+      GroupWaitCount(cycle_->GroupWaitCount),
+      sys_(sys),
+      decodePassword_(std::move(decodePassword)),
+      presenter_(std::make_unique<SelectPrintPresenter>(this)) {
     setWindowTitle(u"出品管理"_s);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -86,6 +97,11 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     AutoPrint = new QTimer(this);
     AutoPrint->setInterval(800);
+    connect(AutoPrint, &QTimer::timeout, this, &TfrmMain::AutoPrintTimer);
+    cycle_->setPresenter(presenter_.get());
+    connect(btnPauseAutoPrint, &QPushButton::clicked, this, &TfrmMain::btnPauseAutoPrintClick);
+    connect(cycle_, &DispatchCycle::pauseCaptionChanged, btnPauseAutoPrint, &QPushButton::setText);
+    connect(cycle_, &DispatchCycle::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
 
     FormCreate();
 }
@@ -226,6 +242,24 @@ void TfrmMain::FormDestroy() {
     PrintLocates.clear();
     sys_.LoginImage.clear();
 }
+
+void TfrmMain::setTicketOutput(TicketOutput output) { cycle_->setTicketOutput(std::move(output)); }
+
+void TfrmMain::setCardRouter(CardRouter* router) { presenter_->setCardRouter(router); }
+
+void TfrmMain::AutoPrintTimer() {
+    try {
+        cycle_->AutoPrintTimer();
+    } catch (const std::exception& e) {
+        ReportHandlerError(sys_.prompter(), e);
+    }
+    // Why the last ticket did not come out, in plain words, until one does.
+    if (const TicketCanvas* printer = cycle_->ticketOutput().canvas)
+        setPrinterStatus(printer->lastFault() == PrinterFault::None ? QString()
+                                                                    : printer->lastFaultText());
+}
+
+void TfrmMain::btnPauseAutoPrintClick() { cycle_->btnPauseAutoPrintClick(); }
 
 void TfrmMain::setBoardPanel(QWidget* panel) {
     panel->setParent(boardSlot_);

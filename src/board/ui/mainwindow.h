@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "board/ui/stationicons.h"
+#include "dispatch/groupprint.h"
 
 class QGroupBox;
 class QLabel;
@@ -19,6 +21,9 @@ namespace servora {
 
 class TSysset;
 class PrintedItemsModel;
+class DispatchCycle;
+class CardRouter;
+class SelectPrintPresenter;
 
 // Which icon the status bar shows for the shared connection.
 ConnectionIcon ConnectionState(const TSysset& sys);
@@ -28,6 +33,10 @@ ConnectionIcon ConnectionState(const TSysset& sys);
 // the refresh timer and the dispatch timer.
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
+    // The dispatch cycle holds the dispatch state the window shows (made first: the state
+    // below refers to it).
+    DispatchCycle* cycle_;
+
 public:
     using PasswordDecoder = std::function<QString(const QString&)>;
 
@@ -52,11 +61,22 @@ public:
     ConnectionIcon shownConnectionIcon() const { return shownIcon_; }
 
     // Window state shared with the dispatch cycle and the board.
-    QStringList PrinterNos;
+    QStringList& PrinterNos;
     QStringList PrintLocates;
     int CurrentPage = 1;
-    bool AutoPrintPaused = false;
-    int GroupWaitCount = 0;
+    bool& AutoPrintPaused;
+    qint16& GroupWaitCount;
+
+    // The dispatch cycle the AutoPrint timer drives; unattended runs listen to its
+    // groupDispatched signal.
+    DispatchCycle& dispatchCycle() const { return *cycle_; }
+    // Where tickets go (the station's printer, or a folder for unattended runs).
+    void setTicketOutput(TicketOutput output);
+    // Staff cards reach the confirmation window through this router.
+    void setCardRouter(CardRouter* router);
+    // One dispatch tick; an error it raises goes to the general error report.
+    void AutoPrintTimer();
+    void btnPauseAutoPrintClick();
 
     QTimer* Timer1 = nullptr;
     QTimer* AutoPrint = nullptr;
@@ -81,6 +101,7 @@ private:
     std::function<void()> loadBoard_;
     std::function<void()> pollCards_;
     std::function<void()> shutdown_;
+    std::unique_ptr<SelectPrintPresenter> presenter_;
     PrintedItemsModel* printedModel_ = nullptr;
     QSplitter* split_ = nullptr;
     QWidget* boardSlot_ = nullptr;

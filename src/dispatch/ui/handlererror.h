@@ -1,0 +1,14 @@
+#pragma once
+
+#include <exception>
+
+namespace servora {
+
+class Prompter;
+
+// An error that ends an event handler (a timer tick, a card swipe) goes to the program's
+// general error report, which shows it and lets the program go on; outside the station's
+// application object the prompter shows it.
+void ReportHandlerError(Prompter& prompter, const std::exception& error);
+
+}  // namespace servora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+#include "dispatch/selectprint.h"
+#include "platform/cardreader/cardrouting.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace servora {
+
+class CardRouter;
+
+// The confirmation window "选择出品项目": the items of one input group, their total, the
+// runner label and three large buttons. It has no title-bar buttons and closes only
+// through its buttons (Escape does nothing). A staff card reaches it through the card
+// router while it is the active window. What the buttons and cards do is SelectPrint's.
+class TfrmSelectPrint final : public QDialog, public CardSink {
+    Q_OBJECT
+public:
+    explicit TfrmSelectPrint(SelectPrint& logic, QWidget* parent = nullptr);
+
+    SelectPrint& logic() const { return logic_; }
+
+    bool isActiveCardWindow() const override;
+    void cardRead(const QString& cardNumber) override;
+
+    void reject() override {}  // no way out but the buttons
+
+    QLabel* lblRunner = nullptr;
+    QTableView* grdItems = nullptr;
+    QLineEdit* edtTotal = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnPauseAutoPrint = nullptr;
+
+private:
+    void refresh();
+    void closeWith(ModalResult result);
+
+    SelectPrint& logic_;
+};
+
+// Shows TfrmSelectPrint modally over the main window and registers it with the card
+// router while it is open. The modal loop keeps timers and card readers served.
+class SelectPrintPresenter final : public ConfirmationPresenter {
+public:
+    explicit SelectPrintPresenter(QWidget* parent = nullptr, CardRouter* router = nullptr)
+        : parent_(parent), router_(router) {}
+    void setCardRouter(CardRouter* router) { router_ = router; }
+    ModalResult showModal(SelectPrint& window) override;
+
+private:
+    QWidget* parent_;
+    CardRouter* router_;
+};
+
+}  // namespace servora
