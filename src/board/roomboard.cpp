@@ -151,12 +151,17 @@ RoomBoard::LoadResult RoomBoard::FillGrid(int page) {
     try {
         QList<QVariant> values;
         const QString sql = roomQueryText(&values);
-        QList<QSqlRecord> rows;
+        // Every row is read before anything else runs on the connection (the reservation
+        // check writes), and the count is needed for the paging anyway.
+        QList<RoomRow> rows;
+        std::optional<RoomRowReader> reader;
         {
             SqlQuery qryRoomStatu(sys_.acOkSys, sql);
             for (const QVariant& v : values) qryRoomStatu.bind(v);
             if (!SafeOpen(sys_, qryRoomStatu)) return LoadResult::QueryFailed;
-            rows = qryRoomStatu.fetchAll();
+            reader.emplace(qryRoomStatu.record());
+            while (qryRoomStatu.next()) rows.append(reader->extract(qryRoomStatu));
+            qryRoomStatu.finish();
         }
         const qsizetype recordCount = rows.size();
         const qsizetype cellsPerPage = static_cast<qsizetype>(columns_) * rows_;
@@ -176,14 +181,12 @@ RoomBoard::LoadResult RoomBoard::FillGrid(int page) {
             pageDownEnabled_ = page < pageCount_;
         }
 
-        std::optional<RoomRowReader> reader;
-        if (!rows.isEmpty()) reader.emplace(rows.first());
         cells_.resize(cellsPerPage);
         qsizetype next = first;
         for (qsizetype i = 0; i < cellsPerPage; ++i) {
             cells_[i].reset();
             if (next >= recordCount) continue;
-            const QSqlRecord& row = rows.at(next++);
+            const RoomRow& row = rows.at(next++);
             cells_[i] = reader->read(row);
             cancelOverdueReservation(*cells_[i], *reader, row);
         }
@@ -208,7 +211,7 @@ void RoomBoard::recordFailure(const QString& text) {
 }
 
 void RoomBoard::cancelOverdueReservation(const TRoomState& room, const RoomRowReader& reader,
-                                         const QSqlRecord& row) {
+                                         const RoomRow& row) {
     if (room.MasterState != u"R"_s || !reader.reserveIfAutoCancel(row)) return;
     // A reservation without a cancel time is never cancelled by the board: without one there
     // is nothing to have run out.

@@ -96,7 +96,7 @@ public:
 private:
     void load(int page);
     void cancelOverdueReservation(const TRoomState& room, const RoomRowReader& reader,
-                                  const QSqlRecord& row);
+                                  const RoomRow& row);
     bool readCounts(RoomCounts& counts);
     void recordFailure(const QString& text);
     QString areaCondition(QList<QVariant>& values) const;

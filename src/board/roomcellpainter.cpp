@@ -5,7 +5,7 @@
 
 #include "board/colornotation.h"
 #include "board/roomstate.h"
-#include "platform/ui/drawcelltext.h"
+#include "platform/ui/drawcelltext.h"  // alignment codes
 
 using namespace Qt::StringLiterals;
 
@@ -23,12 +23,8 @@ bool isWindowsChineseFont(const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-// A style set may put a text's bottom above its top (the fallback set does for line A):
-// such a text has no room and shows nothing.
-void drawText(QPainter& p, const QRect& rect, int alignment, const QString& text) {
-    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty()) return;
-    DrawCellText(p, rect, alignment, text);
-}
+// Laid-out texts kept per font; a busy night's times and amounts stay well below this.
+constexpr qsizetype kMaxLaidOutTexts = 4000;
 
 }  // namespace
 
@@ -55,13 +51,54 @@ QFont BoardFont(const QString& name, int pointSize, bool bold) {
 
 RoomCellPainter::RoomCellPainter(const RoomBoardStyle& style)
     : style_(style),
-      fontA_(BoardFont(style.AFontName, style.AFontSize, false)),
-      fontB_(BoardFont(style.BFontName, style.BFontSize, false)),
-      fontRoomNo_(BoardFont(style.RoomNoFontName, style.RoomNoFontSize, true)),
-      fontRoomType_(BoardFont(style.RoomTypeFontName, style.RoomTypeFontSize, false)),
-      fontOpenTimes_(BoardFont(style.OpenTimesFontName, style.OpenTimesFontSize, true)),
-      fontManCount_(BoardFont(style.ManCountFontName, style.ManCountFontSize, false)),
-      metricsA_(fontA_) {}
+      fonts_{BoardFont(style.AFontName, style.AFontSize, false),
+             BoardFont(style.BFontName, style.BFontSize, false),
+             BoardFont(style.RoomNoFontName, style.RoomNoFontSize, true),
+             BoardFont(style.RoomTypeFontName, style.RoomTypeFontSize, false),
+             BoardFont(style.OpenTimesFontName, style.OpenTimesFontSize, true),
+             BoardFont(style.ManCountFontName, style.ManCountFontSize, false)},
+      metricsA_(fonts_[FontA]) {}
+
+const QStaticText& RoomCellPainter::laidOut(FontSlot font, const QString& text) const {
+    QHash<QString, QStaticText>& cache = layouts_[font];
+    auto it = cache.find(text);
+    if (it != cache.end()) return *it;
+    if (cache.size() >= kMaxLaidOutTexts) cache.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), fonts_[font]);
+    return *cache.insert(text, laid);
+}
+
+void RoomCellPainter::drawText(QPainter& p, FontSlot font, const QRect& rect, int alignment,
+                               const QString& text) const {
+    // A style set may put a text's bottom above its top (the fallback set does for line A):
+    // such a text has no room and shows nothing.
+    if (rect.width() <= 0 || rect.height() <= 0 || text.isEmpty()) return;
+    const QRect r = rect.adjusted(1, 0, alignment == CellAlignLeft ? 0 : -1, 0);
+    if (r.width() <= 0) return;
+    const QStaticText& laid = laidOut(font, text);
+    const QSizeF size = laid.size();
+    qreal x = r.left();
+    if (alignment == CellAlignCenter) x += (r.width() - size.width()) / 2;
+    else if (alignment == CellAlignRight) x = r.left() + r.width() - size.width();
+    const qreal y = r.top() + (r.height() - size.height()) / 2;
+    if (fontOnPainter_ != font) {
+        p.setFont(fonts_[font]);
+        fontOnPainter_ = font;
+    }
+    const bool fits = x >= r.left() && x + size.width() <= r.left() + r.width() && y >= r.top() &&
+                      y + size.height() <= r.top() + r.height();
+    if (fits) {
+        p.drawStaticText(QPointF(x, y), laid);
+        return;
+    }
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawStaticText(QPointF(x, y), laid);
+    p.restore();
+}
 
 QColor RoomCellPainter::backgroundColor(const TRoomState& room) const {
     const QString& state = room.MasterState;
@@ -118,6 +155,7 @@ void RoomCellPainter::paint(QPainter& p, const QRect& cell, const TRoomState* ro
     const int T = cell.top();
     const int R = L + cell.width();
     const int B = T + cell.height();
+    fontOnPainter_ = -1;
     p.fillRect(cell, Qt::white);
 
     // Outline: a rounded rectangle filled with the state colour.
@@ -147,13 +185,11 @@ void RoomCellPainter::paint(QPainter& p, const QRect& cell, const TRoomState* ro
 
     const QColor color = textColor(*room);
     p.setPen(color);
-    p.setFont(fontRoomNo_);
-    drawText(p, ltrb(L + style_.RoomNoLeft, T + style_.RoomNoTop, R, T + style_.RoomTypeTop),
+    drawText(p, FontRoomNo, ltrb(L + style_.RoomNoLeft, T + style_.RoomNoTop, R, T + style_.RoomTypeTop),
                  CellAlignLeft, room->RoomNo);
     QString roomType = room->RoomTypeName;
     if (style_.ShowLowLimitMoney) roomType += u'(' + room->MinimumCharge + u')';
-    p.setFont(fontRoomType_);
-    drawText(p, ltrb(L, T + style_.RoomTypeTop, R, T + style_.BTop), CellAlignCenter, roomType);
+    drawText(p, FontRoomType, ltrb(L, T + style_.RoomTypeTop, R, T + style_.BTop), CellAlignCenter, roomType);
 
     paintStateBlock(p, L, T, R, B, *room, color);
 }
@@ -165,17 +201,16 @@ void RoomCellPainter::paintStateBlock(QPainter& p, int L, int T, int R, int B,
     const QRect lineA = ltrb(L, T + s.ATop, R, T + s.RoomNoTop);
     const QRect lineB = ltrb(L, T + s.BTop, R, B);
 
-    auto text = [&](const QFont& font, const QRect& rect, int align, const QString& value) {
+    auto text = [&](FontSlot font, const QRect& rect, int align, const QString& value) {
         p.setPen(color);
-        p.setFont(font);
-        drawText(p, rect, align, value);
+        drawText(p, font, rect, align, value);
     };
     auto openCount = [&] {
-        text(fontOpenTimes_, ltrb(L + 3, T + s.OpenTimesTop, R, T + s.ManCountTop), CellAlignLeft,
+        text(FontOpenTimes, ltrb(L + 3, T + s.OpenTimesTop, R, T + s.ManCountTop), CellAlignLeft,
              QString::number(room.OpenCount));
     };
     auto guestCount = [&] {
-        text(fontManCount_, ltrb(L + 3, T + s.ManCountTop, R, T + s.BTop), CellAlignLeft,
+        text(FontManCount, ltrb(L + 3, T + s.ManCountTop, R, T + s.BTop), CellAlignLeft,
              QString::number(room.GuestCount));
     };
 
@@ -191,28 +226,28 @@ void RoomCellPainter::paintStateBlock(QPainter& p, int L, int T, int R, int B,
         const QString value = room.displayText(code);
         beforeDraw(code);
         switch (which) {
-            case A1: text(fontA_, ltrb(L + 2, T + s.ATop, L + H, T + s.RoomNoTop), CellAlignLeft, value); break;
-            case A2: text(fontA_, ltrb(L + H, T + s.ATop, R, T + s.RoomNoTop), CellAlignLeft, value); break;
+            case A1: text(FontA, ltrb(L + 2, T + s.ATop, L + H, T + s.RoomNoTop), CellAlignLeft, value); break;
+            case A2: text(FontA, ltrb(L + H, T + s.ATop, R, T + s.RoomNoTop), CellAlignLeft, value); break;
             case C: {
                 const int w = metricsA_.horizontalAdvance(value);
                 const int h = metricsA_.height();
                 const int top = T + s.RoomNoTop - 2;
-                text(fontA_, ltrb(R - w - 2, top, R, top + h), CellAlignLeft, value);
+                text(FontA, ltrb(R - w - 2, top, R, top + h), CellAlignLeft, value);
                 break;
             }
-            case B1: text(fontB_, ltrb(L + 2, T + s.BTop, L + H, B), CellAlignLeft, value); break;
-            case B2: text(fontB_, ltrb(L + H, T + s.BTop, R, B), CellAlignLeft, value); break;
+            case B1: text(FontB, ltrb(L + 2, T + s.BTop, L + H, B), CellAlignLeft, value); break;
+            case B2: text(FontB, ltrb(L + H, T + s.BTop, R, B), CellAlignLeft, value); break;
         }
     };
     auto noChange = [](int) {};
 
     const QString& state = room.MasterState;
     if (state.isEmpty()) {
-        if (!room.TransferredOutTo.isEmpty()) text(fontA_, lineA, CellAlignCenter, u"→"_s + room.TransferredOutTo);
-        if (!room.MergedWith.isEmpty()) text(fontA_, lineA, CellAlignCenter, u"并房:"_s + room.MergedWith);
+        if (!room.TransferredOutTo.isEmpty()) text(FontA, lineA, CellAlignCenter, u"→"_s + room.TransferredOutTo);
+        if (!room.MergedWith.isEmpty()) text(FontA, lineA, CellAlignCenter, u"并房:"_s + room.MergedWith);
         if (room.OpenCount > 0) openCount();
         if (room.RoomFlag == 0 || room.RoomFlag == 1 || room.RoomFlag == 2 || room.RoomFlag == 4)
-            text(fontB_, lineB, CellAlignCenter, room.RoomPersonCount);
+            text(FontB, lineB, CellAlignCenter, room.RoomPersonCount);
         return;
     }
     if (state == u"R"_s) {

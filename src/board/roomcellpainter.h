@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QRect>
+#include <QStaticText>
+#include <array>
 
 #include "board/roomboardstyle.h"
 
@@ -42,12 +45,23 @@ public:
     static constexpr QRgb kOutlineRgb = 0xFFCACACA;
 
 private:
+    enum FontSlot : int { FontA, FontB, FontRoomNo, FontRoomType, FontOpenTimes, FontManCount, FontCount };
+
+    // One line of text in a rectangle, with the cell-text rules (one pixel in from the left,
+    // and from the right for centred text; clipped; centred vertically). Texts are laid out
+    // once and kept: a board repeats the same room types, clerks and amounts every tick.
+    void drawText(QPainter& painter, FontSlot font, const QRect& rect, int alignment,
+                  const QString& text) const;
+    const QStaticText& laidOut(FontSlot font, const QString& text) const;
+
     void paintStateBlock(QPainter& painter, int L, int T, int R, int B, const TRoomState& room,
                          QColor textColor) const;
 
     RoomBoardStyle style_;
-    QFont fontA_, fontB_, fontRoomNo_, fontRoomType_, fontOpenTimes_, fontManCount_;
+    std::array<QFont, FontCount> fonts_;
     QFontMetrics metricsA_;
+    mutable std::array<QHash<QString, QStaticText>, FontCount> layouts_;
+    mutable int fontOnPainter_ = -1;  // the font last set during the current cell
 };
 
 }  // namespace servora

@@ -104,8 +104,15 @@ int RoomRowReader::index(const QSqlRecord& header, const char16_t* column) {
     return i;
 }
 
-TRoomState RoomRowReader::read(const QSqlRecord& row) const {
-    auto v = [&](Column c) { return row.value(indexes_[c]); };
+RoomRow RoomRowReader::extract(const SqlQuery& query) const {
+    RoomRow row;
+    row.reserve(indexes_.size());
+    for (const int index : indexes_) row.append(query.value(index));
+    return row;
+}
+
+TRoomState RoomRowReader::read(const RoomRow& row) const {
+    auto v = [&](Column c) -> const QVariant& { return row.at(c); };
     auto text = [&](Column c) { return textOf(v(c)); };
     auto integer = [&](Column c) { return VariantToInt(v(c), QString::fromUtf16(kColumnNames[c])); };
     auto flag = [&](Column c) { return integer(c) != 0; };
@@ -175,12 +182,12 @@ TRoomState RoomRowReader::read(const QSqlRecord& row) const {
     return r;
 }
 
-bool RoomRowReader::reserveIfAutoCancel(const QSqlRecord& row) const {
-    return VariantToInt(row.value(indexes_[cMT_ReserveIfAutoCancelRoom])) != 0;
+bool RoomRowReader::reserveIfAutoCancel(const RoomRow& row) const {
+    return VariantToInt(row.at(cMT_ReserveIfAutoCancelRoom)) != 0;
 }
 
-QDateTime RoomRowReader::autoCancelTime(const QSqlRecord& row) const {
-    return DateTimeFromVariant(row.value(indexes_[cMT_AutoCancelTime]));
+QDateTime RoomRowReader::autoCancelTime(const RoomRow& row) const {
+    return DateTimeFromVariant(row.at(cMT_AutoCancelTime));
 }
 
 }  // namespace servora

@@ -53,17 +53,23 @@ struct TRoomState {
     QString displayText(int code) const;
 };
 
+class SqlQuery;
+
+// The columns of one room-query row that the board uses, in the reader's order.
+using RoomRow = QList<QVariant>;
+
 // Reads rows of the room query into room records. The column positions are looked up once
-// from the first row, so a whole board reads without name lookups per value. Throws DbError
-// for a value that is not what the column should hold.
+// from the result's header, and only the columns the board uses are copied out of each row.
+// Throws DbError for a missing column or a value that is not what the column should hold.
 class RoomRowReader {
 public:
     explicit RoomRowReader(const QSqlRecord& header);
-    TRoomState read(const QSqlRecord& row) const;
+    RoomRow extract(const SqlQuery& query) const;
+    TRoomState read(const RoomRow& row) const;
 
     // Columns of the reservation check that are not part of the record.
-    bool reserveIfAutoCancel(const QSqlRecord& row) const;
-    QDateTime autoCancelTime(const QSqlRecord& row) const;
+    bool reserveIfAutoCancel(const RoomRow& row) const;
+    QDateTime autoCancelTime(const RoomRow& row) const;
 
 private:
     int index(const QSqlRecord& header, const char16_t* column);

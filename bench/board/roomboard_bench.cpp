@@ -1,0 +1,127 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "board/boardvenue_fixture.h"
+#include "board/roomboard.h"
+#include "board/roomcellpainter.h"
+
+using namespace Qt::StringLiterals;
+using namespace servora;
+
+namespace {
+
+constexpr int kRooms = 500;
+constexpr int kColumns = 20;
+constexpr int kRows = 25;  // every room on one page
+
+// 500 rooms in every state: a quarter open, some reserved, settling, cleaning, led in.
+void fillVenue(servora::testing::TestStation& station) {
+    servora::testing::BoardVenue venue(station);
+    Transaction tx(station.db());
+    for (int n = 1; n <= kRooms; ++n) {
+        const QString room = u"R"_s + QString::number(n).rightJustified(3, u'0');
+        const int kind = n % 8;
+        venue.room(room, n, {{"R_Flag", kind == 6 ? 1 : kind == 7 ? 4 : 0}, {"R_OpenTimes", n % 4}});
+        const QString id = u"M"_s + room;
+        switch (kind) {
+            case 0:
+            case 1:
+                venue.master(id, room, u"I"_s,
+                             {{"MT_FoodMoney", 120 * n % 3000}, {"MT_LowLimitMoney", 800},
+                              {"MT_FoodMoneyInLowlimitAfterDis", 100 * n % 2000},
+                              {"MT_CheckInDateTime", u"2026-03-14 19:30:00"_s}, {"MT_ManCount", 6},
+                              {"MT_GuestName", u"王先生"_s}, {"MT_MobileNo", u"13812345678"_s}});
+                break;
+            case 2:
+                venue.master(id, room, u"R"_s,
+                             {{"MT_ReserveFlag", 1}, {"MT_ReserveClerk", u"张敏"_s},
+                              {"MT_ArriveDateTime", u"2026-03-14 21:00:00"_s}});
+                break;
+            case 3:
+                venue.master(id, room, u"S"_s, {{"MT_FoodMoney", 2360}, {"MT_PreSettleFlag", 1}});
+                break;
+            default:
+                break;
+        }
+    }
+    tx.commit();
+}
+
+void BM_LoadAndPaint500Rooms(benchmark::State& state) {
+    servora::testing::TestStation station;
+    fillVenue(station);
+    RoomBoard board(station.sys());
+    board.setRegion(RegionAll, QString());
+    board.setGridSize(kColumns, kRows);
+    RoomBoardStyle style = RoomBoardStyle::initial();
+    style.JianBianSe_NotSelected = 1;
+    const RoomCellPainter cells(style);
+    QImage image(kColumns * (style.GridCellWidth + 1), kRows * (style.GridCellHeight + 1),
+                 QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (board.FillGrid(1) != RoomBoard::LoadResult::Loaded) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        QPainter painter(&image);
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column)
+                cells.paint(painter,
+                            QRect(column * (style.GridCellWidth + 1), row * (style.GridCellHeight + 1),
+                                  style.GridCellWidth, style.GridCellHeight),
+                            board.cellAt(column, row), false);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["rooms"] = static_cast<double>(kRooms);
+}
+BENCHMARK(BM_LoadAndPaint500Rooms)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The two halves on their own, to see where the time goes.
+void BM_Load500Rooms(benchmark::State& state) {
+    servora::testing::TestStation station;
+    fillVenue(station);
+    RoomBoard board(station.sys());
+    board.setRegion(RegionAll, QString());
+    board.setGridSize(kColumns, kRows);
+    for (auto _ : state) benchmark::DoNotOptimize(board.FillGrid(1));
+}
+BENCHMARK(BM_Load500Rooms)->Unit(benchmark::kMillisecond);
+
+void BM_Paint500Rooms(benchmark::State& state) {
+    servora::testing::TestStation station;
+    fillVenue(station);
+    RoomBoard board(station.sys());
+    board.setRegion(RegionAll, QString());
+    board.setGridSize(kColumns, kRows);
+    board.FillGrid(1);
+    const RoomBoardStyle style = RoomBoardStyle::initial();
+    const RoomCellPainter cells(style);
+    QImage image(kColumns * (style.GridCellWidth + 1), kRows * (style.GridCellHeight + 1),
+                 QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column)
+                cells.paint(painter,
+                            QRect(column * (style.GridCellWidth + 1), row * (style.GridCellHeight + 1),
+                                  style.GridCellWidth, style.GridCellHeight),
+                            board.cellAt(column, row), false);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Paint500Rooms)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
