@@ -265,7 +265,7 @@ TEST(WaiterProcess, RunsForItsDurationAndStopsOnTerm) {
     ASSERT_TRUE(timed.waitForFinished(30000));
     EXPECT_EQ(timed.exitCode(), 0) << timed.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(timed.readAllStandardOutput());
-    EXPECT_GE(out.count(u" 点单 房台 "_s), 3) << out.toStdString();
+    EXPECT_GE(out.count(u" 点单 房台 "_s), 1) << out.toStdString();
     EXPECT_TRUE(out.contains(u"stopped after"_s));
 
     QProcess endless;

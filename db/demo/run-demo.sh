@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Servora on the demo venue: a fresh venue database, a simulated waiters' terminal
+# entering orders, and the station logged in as the bar ("01", no password) printing its
+# tickets into a folder.
+#
+#   db/demo/run-demo.sh BUILD_DIR [--out DIR] [--rate SECONDS] [--printer]
+#       runs until Ctrl-C. Without a display the station runs offscreen and saves a
+#       screenshot of its main window every few seconds next to the tickets.
+#   db/demo/run-demo.sh BUILD_DIR --smoke [SECONDS]
+#       the CI check: runs offscreen for SECONDS (default 20), then fails unless tickets
+#       were written and the bar's Folio rows were marked printed.
+#
+#   --out DIR       where the venue, tickets, screenshots and logs go (default ./demo-out)
+#   --rate SECONDS  time between two entries of the waiters' terminal (default 4)
+#   --printer       print to the station's configured printer instead of the ticket folder
+set -euo pipefail
+
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+
+[ $# -ge 1 ] || usage
+build=$1
+shift
+[ -d "$build" ] || { echo "run-demo: no build folder $build (build first: ./run.sh build)" >&2; exit 2; }
+build=$(cd "$build" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+out="$PWD/demo-out"
+rate=4
+smoke=0
+smoke_seconds=20
+use_printer=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --smoke)
+      smoke=1
+      if [ $# -ge 2 ] && [[ $2 =~ ^[0-9]+$ ]]; then smoke_seconds=$2; shift; fi ;;
+    --out) [ $# -ge 2 ] || usage; out=$2; shift ;;
+    --rate) [ $# -ge 2 ] || usage; rate=$2; shift ;;
+    --printer) use_printer=1 ;;
+    -h|--help) usage ;;
+    *) echo "run-demo: unknown option $1" >&2; usage ;;
+  esac
+  shift
+done
+[ "$smoke_seconds" -ge 5 ] || { echo "run-demo: --smoke needs at least 5 seconds" >&2; exit 2; }
+
+# The programs: everything lands in BUILD_DIR/bin.
+find_program() {
+  local name=$1 candidate
+  for candidate in "$build/bin/$name" "$build/tools/admin/$name" "$build/tools/sim/$name"; do
+    [ -x "$candidate" ] && { echo "$candidate"; return 0; }
+  done
+  echo "run-demo: $name is not built in $build (build first: ./run.sh build)" >&2
+  return 1
+}
+station=$(find_program servora)
+admin=$(find_program servora-admin)
+sim=$(find_program servora-sim)
+
+# A fresh venue every run; tickets and screenshots of earlier runs go with it.
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+db="$out/venue.db"
+tickets="$out/tickets"
+rm -rf "$db" "$db-wal" "$db-shm" "$tickets" "$out/waiter.log" "$out/station.log"
+mkdir -p "$tickets"
+echo "Demo output folder: $out"
+
+"$admin" demo seed "$db"
+# The report designs (ticket and stock document templates), when this build can store them.
+if "$admin" --help 2>/dev/null | grep -q "design import"; then
+  for design in "$source_dir"/db/designs/*.json; do
+    [ -f "$design" ] || continue
+    "$admin" design import --db "$db" --no "$(basename "$design" .json)" "$design" >/dev/null ||
+      echo "run-demo: could not store the design $(basename "$design")" >&2
+  done
+fi
+printed_before() {
+  "$admin" demo status "$db" | sed -n 's/^point 01 .*printed \([0-9][0-9]*\).*/\1/p'
+}
+baseline=$(printed_before)
+
+headless=0
+if [ "$smoke" = 1 ] || { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }; then
+  headless=1
+  export QT_QPA_PLATFORM=offscreen
+fi
+export SERVORA_PASSWORD=""  # the bar has no password: the station logs in unattended
+
+sim_pid=""
+station_pid=""
+stopping=0
+stop_all() {
+  stopping=1
+  [ -n "$station_pid" ] && kill -TERM "$station_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null || true
+}
+trap stop_all INT TERM
+
+# The waiters' terminal, in the background; its entries go to waiter.log.
+sim_args=(waiter --database "sqlite:$db" --rate "$rate")
+[ "$smoke" = 1 ] && sim_args+=(--duration "$smoke_seconds")
+"$sim" "${sim_args[@]}" >"$out/waiter.log" 2>&1 &
+sim_pid=$!
+echo "Waiters' terminal: one entry every $rate s (log: $out/waiter.log)"
+
+station_args=(--database "sqlite:$db" --print-point 01)
+[ "$use_printer" = 1 ] || station_args+=(--ticket-dir "$tickets")
+screenshots=()
+if [ "$smoke" = 1 ]; then
+  station_args+=(--quit-after "$smoke_seconds")
+elif [ "$headless" = 1 ]; then
+  screenshots=(--screenshot-every 5)
+fi
+
+# The station runs from the output folder, so its error logs land there too.
+start_station() {
+  (cd "$out" && exec "$station" "$@") 2> >(tee -a "$out/station.log" >&2) &
+  station_pid=$!
+}
+echo "Station: bar 01 on $db$([ "$headless" = 1 ] && echo ' (offscreen)')$([ "$smoke" = 1 ] || echo '; Ctrl-C stops the demo')"
+start_station "${station_args[@]}" "${screenshots[@]}"
+# A station built before screenshots existed refuses the option: run it without.
+if [ ${#screenshots[@]} -gt 0 ]; then
+  sleep 2
+  if ! kill -0 "$station_pid" 2>/dev/null && [ "$stopping" = 0 ]; then
+    code=0
+    wait "$station_pid" || code=$?
+    station_pid=""
+    if [ "$code" = 2 ] && grep -q -- "--screenshot-every" "$out/station.log" 2>/dev/null; then
+      echo "run-demo: this station takes no screenshots; running it without them" >&2
+      start_station "${station_args[@]}"
+    fi
+  fi
+fi
+
+station_code=0
+if [ -n "$station_pid" ]; then
+  # `wait` returns early when a signal arrives; wait again until the station is gone.
+  while kill -0 "$station_pid" 2>/dev/null; do
+    wait "$station_pid" 2>/dev/null || station_code=$?
+  done
+fi
+[ "$stopping" = 1 ] || { [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null || true; }
+[ -n "$sim_pid" ] && wait "$sim_pid" 2>/dev/null || true
+trap - INT TERM
+
+ticket_count=$(find "$tickets" -type f ! -iname '*screenshot*' | wc -l)
+screenshot_count=$(find "$out" -type f -iname '*screenshot*' | wc -l)
+echo
+"$admin" demo status "$db" || true
+echo "Tickets:     $tickets ($ticket_count files)"
+echo "Screenshots: $([ "$screenshot_count" -gt 0 ] && echo "$screenshot_count files in $tickets" || echo none)"
+echo "Logs:        $out/waiter.log, $out/station.log"
+
+if [ "$smoke" = 1 ]; then
+  printed=$(printed_before)
+  failed=0
+  if [ "$ticket_count" -eq 0 ]; then
+    echo "SMOKE FAILED: no tickets were written in $tickets" >&2
+    failed=1
+  fi
+  if [ "${printed:-0}" -le "${baseline:-0}" ]; then
+    echo "SMOKE FAILED: the bar marked no new Folio rows printed (printed ${printed:-0}, before ${baseline:-0})" >&2
+    failed=1
+  fi
+  if [ "$station_code" != 0 ]; then
+    echo "SMOKE FAILED: the station ended with exit code $station_code" >&2
+    failed=1
+  fi
+  [ "$failed" = 0 ] || exit 1
+  echo "Smoke check passed: $ticket_count tickets, $((printed - baseline)) rows printed by the bar"
+fi
