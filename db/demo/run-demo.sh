@@ -145,12 +145,15 @@ fi
 [ -n "$sim_pid" ] && wait "$sim_pid" 2>/dev/null || true
 trap - INT TERM
 
-ticket_count=$(find "$tickets" -type f ! -iname '*screenshot*' | wc -l)
-screenshot_count=$(find "$out" -type f -iname '*screenshot*' | wc -l)
+# Screenshots (screen-*.png) go beside the tickets, or into the output folder when the
+# tickets go to a printer.
+ticket_count=$(find "$tickets" -type f ! -name 'screen-*.png' | wc -l)
+screenshot_dir=$([ "$use_printer" = 1 ] && echo "$out" || echo "$tickets")
+screenshot_count=$(find "$screenshot_dir" -maxdepth 1 -type f -name 'screen-*.png' | wc -l)
 echo
 "$admin" demo status "$db" || true
-echo "Tickets:     $tickets ($ticket_count files)"
-echo "Screenshots: $([ "$screenshot_count" -gt 0 ] && echo "$screenshot_count files in $tickets" || echo none)"
+echo "Tickets:     $([ "$use_printer" = 1 ] && echo "sent to the printer" || echo "$tickets ($ticket_count files)")"
+echo "Screenshots: $([ "$screenshot_count" -gt 0 ] && echo "$screenshot_dir/screen-*.png ($screenshot_count files)" || echo none)"
 echo "Logs:        $out/waiter.log, $out/station.log"
 
 if [ "$smoke" = 1 ]; then
