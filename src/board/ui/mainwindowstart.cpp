@@ -2,7 +2,9 @@
 
 #include <QTimer>
 
+#include "board/roomboardstyle.h"
 #include "board/ui/mainwindow.h"
+#include "board/ui/roomboardpanel.h"
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
 #include "dispatch/ui/loginwindow.h"
@@ -38,6 +40,11 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     MainWindowStart start;
     auto window = std::make_unique<TfrmMain>(sys, options.decodePassword);
     window->setSmallLogo(sys.SmallLogo);
+    auto* board = new RoomBoardPanel(sys);
+    window->setBoardPanel(board);
+    board->loadRegions();
+    window->setBoardLoader([board] { board->FillGrid(); });
+    QObject::connect(board, &RoomBoardPanel::captionChanged, window.get(), &QWidget::setWindowTitle);
 
     if (!PrintPointLogin::DateFormatIsSound()) {
         start.error = u"系统日期格式不正确，请将系统日期格式设置为yyyy-MM-dd再启动本程序"_s;
@@ -60,7 +67,14 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
         result = dialog.result();
     }
 
+    // The style set the print point names, applied to the board's cells and legends.
+    if (result.style == PrintPointLogin::StyleSource::FromRow)
+        board->applyStyle(RoomBoardStyle::fromRecord(result.styleRow, board->style()));
+    else if (result.style == PrintPointLogin::StyleSource::RowMissing)
+        board->applyStyle(RoomBoardStyle::rowMissing(board->style()));
+
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
+    board->setPrintLocates(window->PrintLocates);
     window->AutoPrint->start();
     window->FillStatusBar();
     window->Timer1->start();

@@ -11,6 +11,7 @@
 
 #include "board/ui/mainwindow.h"
 #include "board/ui/mainwindowstart.h"
+#include "board/ui/roomboardpanel.h"
 #include "dispatch/ui/loginwindow.h"
 #include "platform/core/gbk.h"
 #include "support/teststation.h"
@@ -179,6 +180,29 @@ TEST(MainWindowStart, UnattendedLoginUsesTheSameRules) {
     start = StartMainWindow(station.sys(), options);
     ASSERT_NE(start.window, nullptr);
     EXPECT_EQ(station.sys().PrintPointNo, u"01"_s);
+}
+
+// The print point's style set reaches the room board: untouched without one, the fallback
+// values for a set that does not exist, the row's values otherwise.
+TEST(MainWindowStart, AppliesTheStyleSetTheLoginFound) {
+    struct Case { QVariant styleId; int cellWidth; int cellHeight; };
+    const Case cases[] = {{QVariant(), 111, 70}, {7, 112, 48}, {8, 150, 90}};
+    for (const Case& c : cases) {
+        TestStation station;
+        station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}, {"PFS_MainFormSetID", c.styleId}});
+        station.insert(u"Sys_MainFormSet"_s,
+                       {{"MFS_ID", 8}, {"MFS_GridCellWidth", 150}, {"MFS_GridCellHeight", 90}});
+        MainWindowStartOptions options;
+        options.decodePassword = plainDecode;
+        options.show = false;
+        options.unattendedPrintPoint = u"01"_s;
+        const MainWindowStart start = StartMainWindow(station.sys(), options);
+        ASSERT_NE(start.window, nullptr);
+        auto* board = start.window->findChild<RoomBoardPanel*>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->style().GridCellWidth, c.cellWidth) << c.styleId.toString().toStdString();
+        EXPECT_EQ(board->style().GridCellHeight, c.cellHeight) << c.styleId.toString().toStdString();
+    }
 }
 
 // Pictures of the two windows for people to look at (written next to the test).
