@@ -25,6 +25,11 @@ constexpr int kMaxGroupWaits = 10;
 
 }  // namespace
 
+QString DispatchedGroupLine(const DispatchedGroupInfo& info) {
+    return info.time + u'\t' + info.RoomNo + u'\t' + info.PrintGroupID + u'\t' +
+           QString::number(info.ItemCount);
+}
+
 DispatchCycle::DispatchCycle(TSysset& sys, QObject* parent)
     : QObject(parent), sys_(sys), wait_([](int ms) { WaitMs(ms); }) {}
 

@@ -24,6 +24,10 @@ struct DispatchedGroupInfo {
     int ItemCount = 0;
 };
 
+// The line an unattended station writes for a dispatched group: time, room, print group
+// number and item count, separated by tabs ("2026-03-14 20:30\tV01\t17\t3").
+QString DispatchedGroupLine(const DispatchedGroupInfo& info);
+
 // The pause button's captions.
 inline constexpr char16_t kPauseCaption[] = u"暂停打单";
 inline constexpr char16_t kPausedCaption[] = u"继续打印";

@@ -68,6 +68,7 @@ TEST_F(DispatchCycleTest, CompleteGroupPrintsOnceAndIsMarkedForTheMode) {
         EXPECT_EQ(info.PrintGroupID, u"1"_s);
         EXPECT_EQ(info.ItemCount, 2);
         EXPECT_EQ(info.time, kNow);
+        EXPECT_EQ(DispatchedGroupLine(info), kNow + u"\tV01\t1\t2"_s);
         EXPECT_EQ(v.waits, QList<int>{800});
 
         v.ticks(3);  // nothing is pending any more
