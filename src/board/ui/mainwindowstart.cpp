@@ -1,6 +1,7 @@
 #include "board/ui/mainwindowstart.h"
 
 #include <QTimer>
+#include <QToolButton>
 
 #include "board/roomboardstyle.h"
 #include "board/ui/mainwindow.h"
@@ -8,7 +9,10 @@
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
 #include "dispatch/ui/loginwindow.h"
+#include "link/clientinfo.h"
 #include "link/sysset.h"
+#include "menu/ui/tfrmnprintreport.h"
+#include "platform/report/reportengine.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;
@@ -32,6 +36,21 @@ QString refusalText(PrintPointLogin::Outcome outcome, const QString& printPoint)
             break;
     }
     return {};
+}
+
+// "报表打印": the stored layouts of report group "03", previewed or printed.
+void wireReportCommand(TSysset& sys, TfrmMain& window, const MainWindowStartOptions& options) {
+    if (!options.reportPrinter) return;
+    window.btnReport->setEnabled(true);
+    ReportPrinter* printer = options.reportPrinter;
+    auto decode = options.decodePassword;
+    QObject::connect(window.btnReport, &QToolButton::clicked, &window, [&sys, &window, printer, decode] {
+        const QString cipher = ClientInfoText(sys.ClientInfo, kVenueNameCipher).trimmed();
+        ReportEngine engine(&sys.acOkSys, sys.clock(), printer);
+        TfrmNPrintReport dialog(sys, engine, decode ? decode(cipher) : QString(), &window);
+        dialog.ShowReportList(u"03"_s);
+        dialog.exec();
+    });
 }
 
 }  // namespace
@@ -73,6 +92,7 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     else if (result.style == PrintPointLogin::StyleSource::RowMissing)
         board->applyStyle(RoomBoardStyle::rowMissing(board->style()));
 
+    wireReportCommand(sys, *window, options);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);
     window->AutoPrint->start();

@@ -6,6 +6,7 @@
 
 namespace servora {
 
+class ReportPrinter;
 class TSysset;
 class TfrmMain;
 
@@ -17,6 +18,8 @@ struct MainWindowStartOptions {
     // Kiosk stations log in as this print point without showing the login window.
     QString unattendedPrintPoint;
     QString unattendedPassword;
+    // Where "报表打印" prints its reports; none: the command stays disabled.
+    ReportPrinter* reportPrinter = nullptr;
     // Show the window (false for offscreen runs that only want it built).
     bool show = true;
 };

@@ -17,6 +17,7 @@
 #include "platform/cardreader/stationcardreader.h"
 #include "platform/core/clock.h"
 #include "platform/printing/canvasfactory.h"
+#include "platform/report/reportprinter.h"
 #include "platform/ui/guardedapplication.h"
 #include "platform/ui/widgetprompter.h"
 #include "startup/arguments.h"
@@ -33,6 +34,17 @@ namespace {
 void printError(const QString& text) {
     std::fprintf(stderr, "servora: %s\n", text.toUtf8().constData());
     std::fflush(stderr);
+}
+
+// Reports follow the tickets: into the ticket folder as PDF files, else to the spooler
+// (the named printer, or the default one).
+std::unique_ptr<ReportPrinter> makeReportPrinter(const QString& ticketTarget) {
+    const QStringList parts = ticketTarget.split(u':');
+    if (parts.value(0) == u"folder"_s && parts.size() >= 2)
+        return std::make_unique<PdfFolderReportPrinter>(parts.at(1));
+    if (parts.value(0) == u"cups"_s && parts.size() >= 2)
+        return std::make_unique<SystemReportPrinter>(parts.mid(1).join(u':'));
+    return std::make_unique<SystemReportPrinter>();
 }
 
 CardReaderSettings cardSettings(const TSysset& sys) {
@@ -85,9 +97,10 @@ int RunStation(GuardedApplication& app) {
     if (!RunStartup(sys, udpMain, startup)) return 1;
 
     QString printerProblem;
-    std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(
-        args.ticketDir.isEmpty() ? sys.PrinterTarget : u"folder:"_s + args.ticketDir,
-        &printerProblem);
+    const QString printerTarget =
+        args.ticketDir.isEmpty() ? sys.PrinterTarget : u"folder:"_s + args.ticketDir;
+    std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem);
+    std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
 
     CardRouter cardRouter;
@@ -100,6 +113,7 @@ int RunStation(GuardedApplication& app) {
         return DecodePassword(code, sys.Scrambler);
     };
     options.hostName = QHostInfo::localHostName();
+    options.reportPrinter = reportPrinter.get();
     options.unattendedPrintPoint = args.printPoint;
     options.unattendedPassword = qEnvironmentVariable("SERVORA_PASSWORD");
     MainWindowStart start = StartMainWindow(sys, options);

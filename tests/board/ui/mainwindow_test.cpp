@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -13,6 +14,8 @@
 #include "board/ui/mainwindowstart.h"
 #include "board/ui/roomboardpanel.h"
 #include "dispatch/ui/loginwindow.h"
+#include "menu/ui/tfrmnprintreport.h"
+#include "platform/report/reportprinter.h"
 #include "platform/core/gbk.h"
 #include "support/teststation.h"
 
@@ -203,6 +206,37 @@ TEST(MainWindowStart, AppliesTheStyleSetTheLoginFound) {
         EXPECT_EQ(board->style().GridCellWidth, c.cellWidth) << c.styleId.toString().toStdString();
         EXPECT_EQ(board->style().GridCellHeight, c.cellHeight) << c.styleId.toString().toStdString();
     }
+}
+
+TEST(MainWindowStart, ReportCommandListsTheDispatchReports) {
+    TestStation station;
+    station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}});
+    station.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03101"_s}, {"RD_Name", u"出品单"_s}});
+    station.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"11003"_s}, {"RD_Name", u"调拨单"_s}});
+    station.insert(u"Sys_ModuleReports"_s, {{"RD_No", u"03101"_s}, {"SM_No", u"03"_s}});
+    station.insert(u"Sys_ModuleReports"_s, {{"RD_No", u"11003"_s}, {"SM_No", u"11"_s}});
+    MainWindowStartOptions options;
+    options.decodePassword = plainDecode;
+    options.show = false;
+    options.unattendedPrintPoint = u"01"_s;
+    const MainWindowStart without = StartMainWindow(station.sys(), options);
+    ASSERT_NE(without.window, nullptr);
+    EXPECT_FALSE(without.window->btnReport->isEnabled());
+
+    PdfFolderReportPrinter printer(station.dir());
+    options.reportPrinter = &printer;
+    const MainWindowStart start = StartMainWindow(station.sys(), options);
+    ASSERT_NE(start.window, nullptr);
+    ASSERT_TRUE(start.window->btnReport->isEnabled());
+    QObject context;
+    int listed = -1;
+    whenModalAppears(&context, [&](QDialog* dialog) {
+        auto* reports = dynamic_cast<TfrmNPrintReport*>(dialog);
+        if (reports) listed = reports->grdReports()->model()->rowCount();
+        dialog->reject();
+    });
+    start.window->btnReport->click();
+    EXPECT_EQ(listed, 1);  // only the dispatch group's layout
 }
 
 // Pictures of the two windows for people to look at (written next to the test).
