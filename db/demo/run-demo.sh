@@ -62,7 +62,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 db="$out/venue.db"
 tickets="$out/tickets"
-rm -rf "$db" "$db-wal" "$db-shm" "$tickets" "$out/waiter.log" "$out/station.log"
+rm -rf "$db" "$db-wal" "$db-shm" "$tickets" "$out/tmp" "$out/waiter.log" "$out/station.log"
 mkdir -p "$tickets"
 echo "Demo output folder: $out"
 
@@ -113,9 +113,12 @@ elif [ "$headless" = 1 ]; then
   screenshots=(--screenshot-every 5)
 fi
 
-# The station runs from the output folder, so its error logs land there too.
+# The station runs from the output folder, so its error logs land there too, with a
+# temporary folder of its own: a station already running on this computer (whose
+# single-instance socket lives in the temporary folder) does not stop the demo's.
+mkdir -p "$out/tmp"
 start_station() {
-  (cd "$out" && exec "$station" "$@") 2> >(tee -a "$out/station.log" >&2) &
+  (cd "$out" && TMPDIR="$out/tmp" exec "$station" "$@") 2> >(tee -a "$out/station.log" >&2) &
   station_pid=$!
 }
 echo "Station: bar 01 on $db$([ "$headless" = 1 ] && echo ' (offscreen)')$([ "$smoke" = 1 ] || echo '; Ctrl-C stops the demo')"

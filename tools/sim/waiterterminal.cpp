@@ -127,7 +127,8 @@ QList<WaiterTerminal::Room> WaiterTerminal::openRooms(const QString& businessDat
 WaiterTerminal::Clerk WaiterTerminal::pickClerk() {
     QList<Clerk> clerks;
     SqlQuery q(sys_.acOkSys,
-               u"Select DA_ID, DA_XingMing From RS_DangAn Where DA_RenShiZhuangTai=0 Order By DA_ID"_s);
+               u"Select DA_ID, DA_XingMing From RS_DangAn Where DA_RenShiZhuangTai=0 "
+               u"And DA_ID Not In (Select PFO_ClerkNo From PrintFoodOperater) Order By DA_ID"_s);
     q.exec();
     while (q.next()) clerks.append({q.text(u"DA_ID"_s).trimmed(), q.text(u"DA_XingMing"_s).trimmed()});
     if (clerks.isEmpty()) return {QString(), QString::fromUtf16(kEnteredAt)};
@@ -198,7 +199,7 @@ WaiterEvent WaiterTerminal::enterOrder() {
     bool packageTaken = false;
     QStringList taken;
     for (int line = 0; line < lines; ++line) {
-        if (!packageTaken && !packages.isEmpty() && (dishes.isEmpty() || chance(15))) {
+        if (!packageTaken && !packages.isEmpty() && (dishes.isEmpty() || chance(8))) {
             packageTaken = true;
             const Food& pack = packages.at(pick(packages.size()));
             WaiterRow parent = makeRow(pack.no, pack.name, pack.monad, u"N"_s,

@@ -76,6 +76,7 @@ private:
     };
 
     QList<Room> openRooms(const QString& businessDate);
+    // Floor staff in service; the print points' own operators do not take orders.
     Clerk pickClerk();
     int pick(qsizetype count) { return int(random_.bounded(quint32(count))); }
     bool chance(int percent) { return int(random_.bounded(100U)) < percent; }
