@@ -104,7 +104,10 @@ sim_args=(waiter --database "sqlite:$db" --rate "$rate")
 sim_pid=$!
 echo "Waiters' terminal: one entry every $rate s (log: $out/waiter.log)"
 
-station_args=(--database "sqlite:$db" --print-point 01)
+# The demo station's own configuration: the simulated staff-card reader (cards can be
+# presented through its local socket) instead of a real one.
+printf '[Station]\r\nM1ReaderBackend=simulated\r\n' >"$out/Sysconf.ini"
+station_args=(--database "sqlite:$db" --print-point 01 --config "$out/Sysconf.ini")
 [ "$use_printer" = 1 ] || station_args+=(--ticket-dir "$tickets")
 screenshots=()
 if [ "$smoke" = 1 ]; then
@@ -123,19 +126,6 @@ start_station() {
 }
 echo "Station: bar 01 on $db$([ "$headless" = 1 ] && echo ' (offscreen)')$([ "$smoke" = 1 ] || echo '; Ctrl-C stops the demo')"
 start_station "${station_args[@]}" "${screenshots[@]}"
-# A station built before screenshots existed refuses the option: run it without.
-if [ ${#screenshots[@]} -gt 0 ]; then
-  sleep 2
-  if ! kill -0 "$station_pid" 2>/dev/null && [ "$stopping" = 0 ]; then
-    code=0
-    wait "$station_pid" || code=$?
-    station_pid=""
-    if [ "$code" = 2 ] && grep -q -- "--screenshot-every" "$out/station.log" 2>/dev/null; then
-      echo "run-demo: this station takes no screenshots; running it without them" >&2
-      start_station "${station_args[@]}"
-    fi
-  fi
-fi
 
 station_code=0
 if [ -n "$station_pid" ]; then

@@ -28,11 +28,9 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// T-SQL functions the station's statements use, for the embedded database.
-void sqlIsNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
+// T-SQL functions the station's statements use, for the embedded database. (IsNull cannot
+// be one: SQLite parses ISNULL as an operator, so statements use Coalesce, which both
+// databases know.)
 void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     const auto* clock = static_cast<const Clock*>(sqlite3_user_data(ctx));
     const QByteArray text = clock->now().toString(u"yyyy-MM-dd hh:mm:ss.zzz"_s).toUtf8();
@@ -80,7 +78,7 @@ struct SqliteFunction {
 };
 
 constexpr SqliteFunction kFunctions[] = {
-    {"IsNull", 2, sqlIsNull, true},     {"GetDate", 0, sqlGetDate, false},
+    {"GetDate", 0, sqlGetDate, false},
     {"Len", 1, sqlLen, true},           {"Left", 2, sqlLeft, true},
     {"Right", 2, sqlRight, true},       {"CharIndex", 2, sqlCharIndex, true},
 };

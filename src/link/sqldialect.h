@@ -8,8 +8,9 @@ namespace servora {
 enum class DbBackend { SqlServer, Sqlite };
 
 // The few places where the venue's T-SQL and the embedded SQLite differ. Statements are
-// written once in T-SQL and take these fragments where needed; IsNull() and GetDate() are
-// registered as functions on SQLite so most statements run unchanged.
+// written once in T-SQL and take these fragments where needed; GetDate(), Len(), Left(),
+// Right() and CharIndex() are registered as functions on SQLite so most statements run
+// unchanged. Use Coalesce() rather than IsNull(): SQLite reads ISNULL as an operator.
 class SqlDialect {
 public:
     explicit SqlDialect(DbBackend backend) : backend_(backend) {}

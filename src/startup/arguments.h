@@ -10,6 +10,7 @@ namespace servora {
 //   --print-point NO         the print point to log in as
 //   --ticket-dir DIR         tickets go to files in DIR instead of a printer
 //   --quit-after N           end the program after N seconds (demos, checks)
+//   --config FILE            read FILE instead of the Sysconf.ini beside the program
 //   --screenshot-every N     save a picture of the main window every N seconds beside the
 //                            tickets (demos without a screen)
 // Each option takes its value as the next argument or after "=" ("--print-point=01").
@@ -19,6 +20,7 @@ struct StationArguments {
     QString ticketDir;
     int quitAfterSeconds = 0;  // 0: run until closed
     int screenshotEverySeconds = 0;  // 0: no pictures
+    QString configFile;
     QString error;             // why the command line was refused; empty when it is good
     bool ok() const { return error.isEmpty(); }
 };

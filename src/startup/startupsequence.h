@@ -18,6 +18,8 @@ struct StartupOptions {
     // the station's own rule (SQL Server at the host, or the embedded file). Tests put an
     // embedded database behind the networked path with it.
     std::function<void(TSysset&, const QString& host, const QString& catalog)> pointConnection;
+    // A configuration file to read instead of the "Sysconf.ini" beside the executable.
+    QString configFile;
 };
 
 // The start-up sequence, from reading the configuration to the clock synchronisation:

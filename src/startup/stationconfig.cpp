@@ -38,11 +38,12 @@ void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
 
 }  // namespace
 
-void ReadStationConfig(TSysset& sys, const QString& appDir) {
+void ReadStationConfig(TSysset& sys, const QString& appDir, const QString& configFile) {
     QString dir = QDir::cleanPath(QDir(appDir).absolutePath());
     if (!dir.endsWith(u'/')) dir += u'/';
     sys.AppDir = dir;
-    ApplyStationConfig(sys, ProfileFile::load(dir + QString::fromUtf16(kStationConfigFile)));
+    const QString file = configFile.isEmpty() ? dir + QString::fromUtf16(kStationConfigFile) : configFile;
+    ApplyStationConfig(sys, ProfileFile::load(file));
 }
 
 void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {

@@ -16,10 +16,10 @@ TEST(BuildConnectionString, SplitsCredentialsAndKeepsTheOrder) {
         {u"\rbar"_s, QString(), u"bar"_s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BuildConnectionString(u"10.0.0.9"_s, u"oksys"_s, u"SQL"_s, c.credentials),
+        EXPECT_EQ(BuildConnectionString(u"venue-db"_s, u"oksys"_s, u"SQL"_s, c.credentials),
                   u"Provider=SQLOLEDB;Password="_s + c.password +
                       u";Persist Security Info=True;User ID="_s + c.user +
-                      u";Initial Catalog=oksys;Data Source=10.0.0.9"_s);
+                      u";Initial Catalog=oksys;Data Source=venue-db"_s);
     }
 }
 

@@ -12,13 +12,15 @@ StationArguments parse(const QStringList& args) { return ParseStationArguments(Q
 TEST(StationArguments, ReadsEveryOptionInBothSpellings) {
     const StationArguments a = parse({u"--database"_s, u"sqlite:/var/venue.db"_s, u"--print-point"_s,
                                       u"01"_s, u"--ticket-dir"_s, u"/tmp/t"_s, u"--quit-after"_s, u"30"_s,
-                                      u"--screenshot-every"_s, u"5"_s});
+                                      u"--screenshot-every"_s, u"5"_s, u"--config"_s,
+                                      u"/etc/servora/bar.ini"_s});
     ASSERT_TRUE(a.ok()) << a.error.toStdString();
     EXPECT_EQ(a.database, u"/var/venue.db"_s);
     EXPECT_EQ(a.printPoint, u"01"_s);
     EXPECT_EQ(a.ticketDir, u"/tmp/t"_s);
     EXPECT_EQ(a.quitAfterSeconds, 30);
     EXPECT_EQ(a.screenshotEverySeconds, 5);
+    EXPECT_EQ(a.configFile, u"/etc/servora/bar.ini"_s);
 
     const StationArguments b = parse({u"--database=sqlite:rel/v.db"_s, u"--quit-after=5"_s});
     ASSERT_TRUE(b.ok()) << b.error.toStdString();

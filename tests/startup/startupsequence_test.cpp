@@ -112,7 +112,7 @@ TEST(StandAloneStartup, RunsOnAnEmbeddedVenueWithoutAnyMainServer) {
     TSysset& sys = station.sys();
     sys.EmbeddedDbPath.clear();
 
-    ASSERT_TRUE(RunStartup(sys, udpMain, StartupOptions{dir.path(), {}, {}}))
+    ASSERT_TRUE(RunStartup(sys, udpMain, StartupOptions{dir.path(), {}, {}, {}}))
         << station.prompter().texts.join(u" | "_s).toStdString();
     EXPECT_TRUE(station.prompter().texts.isEmpty());
     EXPECT_FALSE(udpMain.isActive());  // no datagrams at all
@@ -133,7 +133,7 @@ TEST(StandAloneStartup, CommandLineDatabaseWinsOverTheFile) {
     QTemporaryDir dir;
     writeConfig(dir, u"[Station]\nDatabase=%1\n"_s.arg(dir.filePath(u"missing.db"_s)));
     DatagramServer udpMain(station.sys());
-    ASSERT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}}));
+    ASSERT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}, {}}));
     EXPECT_EQ(station.sys().acOkSys.sqlitePath(), venue.databasePath());
 }
 
@@ -150,7 +150,7 @@ TEST(StandAloneStartup, DatabaseMadeByCreateEmbeddedVenueStarts) {
     }
     TestStation station;
     DatagramServer udpMain(station.sys());
-    EXPECT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), path, {}}));
+    EXPECT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), path, {}, {}}));
     EXPECT_TRUE(station.prompter().texts.isEmpty());
 }
 
@@ -167,7 +167,7 @@ TEST(StandAloneStartup, VersionCheck) {
         TestStation station;
         QTemporaryDir dir;
         DatagramServer udpMain(station.sys());
-        EXPECT_EQ(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}}),
+        EXPECT_EQ(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}, {}}),
                   c.starts)
             << c.version;
         if (c.shown) {
@@ -187,7 +187,7 @@ TEST(StandAloneStartup, FailuresEndStartUpWithTheirReason) {
         QTemporaryDir dir;
         DatagramServer udpMain(station.sys());
         const QString missing = dir.filePath(u"nowhere.db"_s);
-        EXPECT_FALSE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), missing, {}}));
+        EXPECT_FALSE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), missing, {}, {}}));
         ASSERT_EQ(station.prompter().texts.size(), 1);
         EXPECT_TRUE(station.prompter().texts.first().contains(missing));
         EXPECT_FALSE(QFile::exists(missing));
@@ -199,7 +199,7 @@ TEST(StandAloneStartup, FailuresEndStartUpWithTheirReason) {
         TestStation station;
         QTemporaryDir dir;
         DatagramServer udpMain(station.sys());
-        EXPECT_FALSE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}}));
+        EXPECT_FALSE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}, {}}));
         ASSERT_EQ(station.prompter().texts.size(), 1);
         EXPECT_TRUE(station.prompter().texts.first().contains(u"abc"_s));
     }

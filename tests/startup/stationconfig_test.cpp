@@ -94,6 +94,22 @@ TEST(StationConfig, ReadsEveryKeyAndBothCatalogs) {
     EXPECT_EQ(sys.RemarkColumnX, 330);
 }
 
+TEST(StationConfig, ANamedFileIsReadInsteadOfTheOneBesideTheProgram) {
+    TestStation station;
+    QTemporaryDir programDir, elsewhere;
+    QFile beside(programDir.filePath(u"Sysconf.ini"_s));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.write(toGbk(u"[Server]\nUDPPORT=1111\n"_s));
+    beside.close();
+    QFile named(elsewhere.filePath(u"bar.ini"_s));
+    ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+    named.write(toGbk(u"[Server]\nUDPPORT=2222\n"_s));
+    named.close();
+    ReadStationConfig(station.sys(), programDir.path(), named.fileName());
+    EXPECT_EQ(station.sys().UdpPort, 2222);
+    EXPECT_EQ(station.sys().AppDir, programDir.path() + u'/');
+}
+
 TEST(StationConfig, MissingFileLeavesDefaults) {
     TestStation station;
     QTemporaryDir dir;

@@ -50,7 +50,7 @@ TEST(AdminTool, SchemaInitMakesAVenueTheStationStartsOn) {
 
     servora::testing::TestStation station;
     DatagramServer udpMain(station.sys());
-    EXPECT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), path, {}}))
+    EXPECT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), path, {}, {}}))
         << station.prompter().texts.join(u" | "_s).toStdString();
 
     // An existing file, a venue perhaps, is never replaced.

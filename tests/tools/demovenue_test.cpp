@@ -176,7 +176,7 @@ TEST(DemoCommands, SeedMakesAVenueTheStationStartsOnAndStatusCountsIt) {
 
     TestStation station;
     DatagramServer udpMain(station.sys());
-    EXPECT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), path, {}}))
+    EXPECT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), path, {}, {}}))
         << station.prompter().texts.join(u" | "_s).toStdString();
 
     const Result status = admin(dir, {u"demo"_s, u"status"_s, path});

@@ -148,9 +148,9 @@ QWidget* TfrmMain::makeRibbon() {
         box->setAlignment(Qt::AlignHCenter);
         auto* buttons = new QHBoxLayout(box);
         buttons->setContentsMargins(4, 2, 4, 2);
-        for (const ButtonSpec& spec : group.buttons) {
-            QToolButton* button = largeButton(QString::fromUtf16(spec.name),
-                                              QString::fromUtf16(spec.caption), spec.glyph, box);
+        for (const ButtonSpec& entry : group.buttons) {
+            QToolButton* button = largeButton(QString::fromUtf16(entry.name),
+                                              QString::fromUtf16(entry.caption), entry.glyph, box);
             // Commands whose windows are not part of this station yet stay disabled.
             button->setEnabled(false);
             buttons->addWidget(button);

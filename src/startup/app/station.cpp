@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHostInfo>
 #include <QTimer>
 #include <cstdio>
@@ -9,6 +11,8 @@
 
 #include "board/ui/mainwindow.h"
 #include "board/ui/mainwindowstart.h"
+#include "dispatch/dispatchcycle.h"
+#include "dispatch/templateticket.h"
 #include "consoleprompter.h"
 #include "link/datagramserver.h"
 #include "link/sysset.h"
@@ -80,9 +84,11 @@ int RunStation(GuardedApplication& app) {
     SingleInstance instance;
     if (instance.claim()) return 0;
 
-    // A station started for one print point with a time limit runs without anyone at the
-    // screen: its messages go to standard error instead of boxes nobody would close.
-    const bool unattended = !args.printPoint.isEmpty() && args.quitAfterSeconds > 0;
+    // A station started for one print point with a time limit, or without a screen, runs
+    // without anyone to read a box: its messages go to standard error instead.
+    const bool unattended =
+        !args.printPoint.isEmpty() &&
+        (args.quitAfterSeconds > 0 || QGuiApplication::platformName() == u"offscreen"_s);
     WidgetPrompter boxes;
     ConsolePrompter console;
     Prompter& prompter = unattended ? static_cast<Prompter&>(console) : boxes;
@@ -94,6 +100,11 @@ int RunStation(GuardedApplication& app) {
     StartupOptions startup;
     startup.appDir = QCoreApplication::applicationDirPath();
     startup.embeddedDatabase = args.database;
+    startup.configFile = args.configFile;
+    if (!args.configFile.isEmpty() && !QFileInfo::exists(args.configFile)) {
+        printError(u"配置文件不存在: "_s + args.configFile);
+        return 2;
+    }
     if (!RunStartup(sys, udpMain, startup)) return 1;
 
     QString printerProblem;
@@ -127,6 +138,16 @@ int RunStation(GuardedApplication& app) {
                      &TfrmMain::setCardReaderStatus);
     window.setCardPoller([&cardReader] { cardReader.pollM1Reader(); });
     window.setShutdown([&cardReader] { cardReader.close(); });
+    window.setCardRouter(&cardRouter);
+    window.setTicketOutput(TicketOutput{printer.get(), VenueName(sys), StoredDesignTicketPrinter()});
+    // An unattended station tells what it dispatched, one line per group.
+    if (!args.printPoint.isEmpty()) {
+        QObject::connect(&window.dispatchCycle(), &DispatchCycle::groupDispatched, &window,
+                         [](const DispatchedGroupInfo& info) {
+                             std::fprintf(stdout, "%s\n", DispatchedGroupLine(info).toUtf8().constData());
+                             std::fflush(stdout);
+                         });
+    }
     if (!printer) window.setPrinterStatus(u"打印机设置有误: "_s + printerProblem);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { raiseWindow(&window); });
@@ -142,8 +163,16 @@ int RunStation(GuardedApplication& app) {
         });
         camera->start(args.screenshotEverySeconds * 1000);
     }
+    // The time limit also ends a confirmation window left open with nobody at the screen;
+    // the group it showed stays pending.
     if (args.quitAfterSeconds > 0)
-        QTimer::singleShot(args.quitAfterSeconds * 1000, &window, &QWidget::close);
+        QTimer::singleShot(args.quitAfterSeconds * 1000, &window, [&window] {
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                if (!modal->close()) break;
+            }
+            window.close();
+            QCoreApplication::quit();
+        });
     const int code = app.exec();
     start.window.reset();
     return code;
