@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -22,6 +21,7 @@
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
 #include "platform/printing/ticketcanvas.h"
+#include "platform/ui/noticetableview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,21 +30,6 @@ namespace servora {
 namespace {
 
 constexpr int kPanelWidths[7] = {20, 100, 120, 120, 220, 180, 200};
-
-// A grid that says "无出品数据" while it has no rows.
-class PrintedGrid final : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        if (model() && model()->rowCount() > 0) return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect(), Qt::AlignCenter, u"无出品数据"_s);
-    }
-};
 
 QToolButton* largeButton(const QString& name, const QString& caption, CommandGlyph glyph,
                          QWidget* parent) {
@@ -183,7 +168,7 @@ QWidget* TfrmMain::makePrintedPanel() {
     column->addLayout(buttons);
 
     printedModel_ = new PrintedItemsModel(this);
-    grdPrinted = new PrintedGrid(box);
+    grdPrinted = new NoticeTableView(u"无出品数据"_s, box);
     grdPrinted->setModel(printedModel_);
     grdPrinted->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPrinted->setSelectionBehavior(QAbstractItemView::SelectRows);

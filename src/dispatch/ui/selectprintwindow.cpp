@@ -15,6 +15,7 @@
 
 #include "dispatch/ui/handlererror.h"
 #include "link/sysset.h"
+#include "platform/ui/noticetableview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,21 +78,6 @@ private:
     const DispatchGroup& group_;
 };
 
-// A grid that says "无出品数据" while it has no rows.
-class ItemsGrid final : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        if (model() && model()->rowCount() > 0) return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect(), Qt::AlignCenter, u"无出品数据"_s);
-    }
-};
-
 // The staff card drawn for the top panel.
 QPixmap cardPicture() {
     QPixmap picture(64, 44);
@@ -149,7 +135,7 @@ TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
     column->addWidget(lblRunner);
 
     auto* model = new GroupItemsModel(logic_.group(), this);
-    grdItems = new ItemsGrid(this);
+    grdItems = new NoticeTableView(u"无出品数据"_s, this);
     grdItems->setModel(model);
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->setSelectionBehavior(QAbstractItemView::SelectRows);
