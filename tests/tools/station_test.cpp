@@ -1,0 +1,98 @@
+// The station program as the venue's IT person starts it: stand-alone on an embedded venue,
+// for one print point, with a time limit, offscreen.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "link/connection.h"
+#include "link/query.h"
+#include "platform/core/clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StationProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        database_ = dir_.filePath(u"venue.db"_s);
+        QProcess admin;
+        admin.start(QString::fromUtf8(SERVORA_ADMIN_BIN), {u"schema"_s, u"init"_s, database_});
+        ASSERT_TRUE(admin.waitForFinished(60000));
+        ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+        servora::SystemClock clock;
+        servora::DbConnection db(clock);
+        db.useSqlite(database_);
+        ASSERT_TRUE(db.open());
+        servora::SqlQuery(db, u"insert into PrintFoodSet (PFS_No, PFS_Name, PFS_SetCode) "
+                              u"values ('01', '吧台', '11;12')"_s).exec();
+    }
+
+    // A station process with its own temporary folder (its single-instance socket lives
+    // there) and no screen.
+    void start(QProcess& station, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"TMPDIR"_s, dir_.path());
+        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+        env.remove(u"SERVORA_PASSWORD"_s);
+        station.setProcessEnvironment(env);
+        station.setWorkingDirectory(dir_.path());
+        station.start(QString::fromUtf8(SERVORA_BIN), args);
+        ASSERT_TRUE(station.waitForStarted(30000));
+    }
+
+    QStringList standAlone(const QString& printPoint, int seconds) const {
+        return {u"--database"_s, u"sqlite:"_s + database_, u"--print-point"_s, printPoint,
+                u"--ticket-dir"_s, dir_.path(), u"--quit-after"_s, QString::number(seconds)};
+    }
+
+    QTemporaryDir dir_;
+    QString database_;
+};
+
+TEST_F(StationProgram, StartsStandAloneOnANewVenueAndEndsOnTime) {
+    QProcess station;
+    start(station, standAlone(u"01"_s, 3));
+    ASSERT_TRUE(station.waitForFinished(120000));
+    EXPECT_EQ(station.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardError().toStdString();
+}
+
+TEST_F(StationProgram, RefusalsEndWithAReasonAndAnExitCode) {
+    struct Case { QStringList args; int exitCode; const char16_t* says; };
+    const Case cases[] = {
+        {standAlone(u"09"_s, 3), 1, u"09"},
+        {{u"--database"_s, u"venue.db"_s}, 2, u"--database"},
+        {{u"--database"_s, u"sqlite:"_s + dir_.filePath(u"missing.db"_s), u"--print-point"_s,
+          u"01"_s, u"--quit-after"_s, u"3"_s}, 1, u"missing.db"},
+    };
+    for (const Case& c : cases) {
+        QProcess station;
+        start(station, c.args);
+        ASSERT_TRUE(station.waitForFinished(120000));
+        const QString errors = QString::fromUtf8(station.readAllStandardError());
+        EXPECT_EQ(station.exitCode(), c.exitCode) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QString::fromUtf16(c.says))) << errors.toStdString();
+    }
+}
+
+TEST_F(StationProgram, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
+    QProcess first;
+    start(first, standAlone(u"01"_s, 60));
+    // The first copy has claimed the station once its start-up is through; give it time.
+    ASSERT_FALSE(first.waitForFinished(8000)) << first.readAllStandardError().toStdString();
+    QProcess second;
+    start(second, standAlone(u"01"_s, 60));
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    first.waitForFinished(30000);
+}
+
+}  // namespace
