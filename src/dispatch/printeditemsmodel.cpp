@@ -22,6 +22,8 @@ constexpr Column kColumns[] = {
     {u"备注", u"F_Note", false},
 };
 
+constexpr int kPrintTimeColumn = 7;
+
 }  // namespace
 
 PrintedItemsModel::PrintedItemsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -50,6 +52,12 @@ QVariant PrintedItemsModel::data(const QModelIndex& index, int role) const {
     const QVariant value = rows_.at(index.row()).value(QString::fromUtf16(column.field));
     if (value.isNull()) return QString();
     if (column.number) return Money::fromVariant(value).toText();
+    // Tonight's print times: the time of day is what staff look for ("20:31").
+    if (index.column() == kPrintTimeColumn) {
+        const QString text = value.toString();
+        const qsizetype blank = text.indexOf(u' ');
+        return blank > 0 ? text.mid(blank + 1, 5) : text;
+    }
     return value.toString();
 }
 
