@@ -13,7 +13,10 @@
 #include "board/ui/mainwindow.h"
 #include "board/ui/mainwindowstart.h"
 #include "board/ui/roomboardpanel.h"
+#include "dispatch/dispatchcycle.h"
+#include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/loginwindow.h"
+#include "platform/printing/recordingcanvas.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "platform/report/reportprinter.h"
 #include "platform/core/gbk.h"
@@ -94,6 +97,38 @@ TEST(MainWindow, StatusBarAndStockCaption) {
         EXPECT_EQ(window.statusPanelText(5), u"欢迎使用"_s);
         EXPECT_EQ(window.statusPanelText(6), u"<金樽KTV>"_s);  // trimmed before decoding
     }
+}
+
+TEST(MainWindow, PauseButtonAndTheDispatchedList) {
+    TestStation station;
+    TSysset& sys = station.sys();
+    sys.PrintPointNo = u"01"_s;
+    station.setSysPara(u"系统日期"_s, u"2026-03-14"_s);
+    station.insert(u"OK_Room"_s, {{"R_No", u"V01"_s}});
+    station.insert(u"Master"_s, {{"MT_ID", u"M1"_s}, {"R_No", u"V01"_s}, {"MT_State", u"1"_s}});
+    station.insert(u"Folio"_s, {{"MT_ID", u"M1"_s}, {"F_InputGroupID", 5}, {"F_InputGroupCount", 1},
+                                {"F_PrinterNo", u"01"_s}, {"F_FoodName", u"百威啤酒"_s},
+                                {"F_Price", u"25"_s}, {"F_Quantity", u"2"_s}, {"F_Flag", u"N"_s}});
+    TfrmMain window(sys, plainDecode);
+    RecordingCanvas canvas;
+    window.setTicketOutput(TicketOutput{&canvas, u"金樽KTV"_s, {}});
+    window.PrinterNos = {u"01"_s};
+    window.dispatchCycle().setWait([](int) {});
+
+    window.btnPauseAutoPrint->click();
+    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"继续打印"_s);
+    EXPECT_EQ(station.prompter().texts, QStringList{u"打印已被暂停!"_s});
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
+    EXPECT_EQ(window.printedItems()->rowCount(), 0);  // paused: nothing goes out
+    EXPECT_TRUE(canvas.documents.isEmpty());
+
+    window.btnPauseAutoPrint->click();
+    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"暂停打印"_s);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
+    EXPECT_EQ(canvas.documents.size(), 1);
+    ASSERT_EQ(window.printedItems()->rowCount(), 1);
+    EXPECT_EQ(window.printedItems()->data(window.printedItems()->index(0, 1)).toString(),
+              u"百威啤酒"_s);
 }
 
 TEST(MainWindow, CreationAddsTheInputGroupCountAndResetsState) {
