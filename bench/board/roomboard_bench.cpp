@@ -50,12 +50,28 @@ void fillVenue(servora::testing::TestStation& station) {
     tx.commit();
 }
 
+// The whole venue on one page.
+void showEveryRoom(RoomBoard& board) {
+    board.setRegion(RegionAll, QString());
+    board.setGridSize(kColumns, kRows);
+}
+
+void paintBoard(QImage& image, const RoomCellPainter& cells, const RoomBoard& board,
+                const RoomBoardStyle& style) {
+    QPainter painter(&image);
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            cells.paint(painter,
+                        QRect(column * (style.GridCellWidth + 1), row * (style.GridCellHeight + 1),
+                              style.GridCellWidth, style.GridCellHeight),
+                        board.cellAt(column, row), false);
+}
+
 void BM_LoadAndPaint500Rooms(benchmark::State& state) {
     servora::testing::TestStation station;
     fillVenue(station);
     RoomBoard board(station.sys());
-    board.setRegion(RegionAll, QString());
-    board.setGridSize(kColumns, kRows);
+    showEveryRoom(board);
     RoomBoardStyle style = RoomBoardStyle::initial();
     style.JianBianSe_NotSelected = 1;
     const RoomCellPainter cells(style);
@@ -66,13 +82,7 @@ void BM_LoadAndPaint500Rooms(benchmark::State& state) {
             state.SkipWithError("load failed");
             break;
         }
-        QPainter painter(&image);
-        for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < kColumns; ++column)
-                cells.paint(painter,
-                            QRect(column * (style.GridCellWidth + 1), row * (style.GridCellHeight + 1),
-                                  style.GridCellWidth, style.GridCellHeight),
-                            board.cellAt(column, row), false);
+        paintBoard(image, cells, board, style);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["rooms"] = static_cast<double>(kRooms);
@@ -85,8 +95,7 @@ void BM_Load500Rooms(benchmark::State& state) {
     servora::testing::TestStation station;
     fillVenue(station);
     RoomBoard board(station.sys());
-    board.setRegion(RegionAll, QString());
-    board.setGridSize(kColumns, kRows);
+    showEveryRoom(board);
     for (auto _ : state) benchmark::DoNotOptimize(board.FillGrid(1));
 }
 BENCHMARK(BM_Load500Rooms)->Unit(benchmark::kMillisecond);
@@ -95,21 +104,14 @@ void BM_Paint500Rooms(benchmark::State& state) {
     servora::testing::TestStation station;
     fillVenue(station);
     RoomBoard board(station.sys());
-    board.setRegion(RegionAll, QString());
-    board.setGridSize(kColumns, kRows);
+    showEveryRoom(board);
     board.FillGrid(1);
     const RoomBoardStyle style = RoomBoardStyle::initial();
     const RoomCellPainter cells(style);
     QImage image(kColumns * (style.GridCellWidth + 1), kRows * (style.GridCellHeight + 1),
                  QImage::Format_RGB32);
     for (auto _ : state) {
-        QPainter painter(&image);
-        for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < kColumns; ++column)
-                cells.paint(painter,
-                            QRect(column * (style.GridCellWidth + 1), row * (style.GridCellHeight + 1),
-                                  style.GridCellWidth, style.GridCellHeight),
-                            board.cellAt(column, row), false);
+        paintBoard(image, cells, board, style);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
