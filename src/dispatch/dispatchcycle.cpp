@@ -7,6 +7,8 @@
 #include "dispatch/groupamounts.h"
 #include "dispatch/selectprint.h"
 #include "link/connection.h"
+#include "link/dberror.h"
+#include "link/dbhelpers.h"
 #include "link/query.h"
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
@@ -42,6 +44,10 @@ void DispatchCycle::setWait(std::function<void(int)> wait) {
 void DispatchCycle::AutoPrintTimer() {
     if (AutoPrintPaused) return;
     if (AutoPrintBusy) return;
+    // While the link to the venue database is down the status bar says so; ticks wait
+    // quietly for the main server's announcement to reopen it instead of raising the same
+    // error every 800 ms.
+    if (!sys_.acOkSys.isOpen()) return;
     AutoPrintBusy = true;
     struct EndOfTick {
         DispatchCycle* cycle;
@@ -50,7 +56,17 @@ void DispatchCycle::AutoPrintTimer() {
             cycle->window_ = nullptr;
         }
     } endOfTick{this};
-    runTick();
+    try {
+        runTick();
+    } catch (const DbError& e) {
+        // A lost link closes the shared connection, as every other query of the station
+        // does; the error itself is still reported once.
+        if (e.isGeneralFailure()) {
+            WriteSqlErrorLog(sys_.LogDir, e.statement());
+            sys_.acOkSys.close();
+        }
+        throw;
+    }
 }
 
 void DispatchCycle::runTick() {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QSqlDriver>
 
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/dispatchtime.h"
@@ -434,4 +438,38 @@ TEST(DispatchTimeText, MinutesAndTheDateAloneAtMidnight) {
         {QDateTime(QDate(2026, 3, 15), QTime(9, 5)), u"2026-03-15 09:05"},
     };
     for (const Case& c : cases) EXPECT_EQ(DispatchTimeText(c.time), QString::fromUtf16(c.text));
+}
+
+namespace {
+
+// Reading Folio fails as a lost link would (an I/O error from the database).
+void failIo(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_error(ctx, "disk I/O error", -1);
+    sqlite3_result_error_code(ctx, SQLITE_IOERR);
+}
+
+void breakTheLink(DispatchVenue& v) {
+    const QVariant handle = v.st.db().database().driver()->handle();
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3_create_function_v2(h, "FailIo", 0, SQLITE_UTF8, nullptr, failIo, nullptr, nullptr,
+                               nullptr);
+    v.st.exec(u"alter table Folio rename to FolioRows"_s);
+    v.st.exec(u"create view Folio as select * from FolioRows where FailIo() = 0"_s);
+}
+
+}  // namespace
+
+TEST_F(DispatchCycleTest, ALostLinkIsReportedOnceThenTicksWaitQuietly) {
+    order({.group = 1});
+    breakTheLink(*this);
+    EXPECT_THROW(cycle.AutoPrintTimer(), DbError);
+    EXPECT_FALSE(st.db().isOpen());
+    QFile log(st.dir() + u"/SQLError.log"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Folio"));
+    // Closed: nothing runs and nothing is raised until the link is rebuilt.
+    EXPECT_NO_THROW(cycle.AutoPrintTimer());
+    EXPECT_NO_THROW(cycle.AutoPrintTimer());
+    EXPECT_FALSE(cycle.AutoPrintBusy);
+    EXPECT_EQ(ticketsPrinted(), 0);
 }
