@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include "dispatch/layoutticket.h"
 #include "platform/printing/escposcommands.h"
@@ -69,12 +68,3 @@ void BM_TenItemGroupTicketRenderAndEncode(benchmark::State& state) {
 BENCHMARK(BM_TenItemGroupTicketRenderAndEncode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 #include "dispatch/dispatchcycle.h"
 
+#include <QMetaMethod>
 #include <stdexcept>
 
 #include "dispatch/dispatchstatements.h"
@@ -169,13 +170,16 @@ void DispatchCycle::runTick() {
         transaction.commit();
     }
 
-    DispatchedGroupInfo info;
-    info.time = ServerNowText(sys_);
-    info.RoomNo = group.RoomNo;
-    info.PrintGroupID = group.PrintGroupID;
-    info.InputGroupID = group.InputGroupID;
-    info.ItemCount = static_cast<int>(group.Items.size());
-    emit groupDispatched(info);
+    // Only an unattended station listens; the others spare the tick a server-clock read.
+    if (isSignalConnected(QMetaMethod::fromSignal(&DispatchCycle::groupDispatched))) {
+        DispatchedGroupInfo info;
+        info.time = ServerNowText(sys_);
+        info.RoomNo = group.RoomNo;
+        info.PrintGroupID = group.PrintGroupID;
+        info.InputGroupID = group.InputGroupID;
+        info.ItemCount = static_cast<int>(group.Items.size());
+        emit groupDispatched(info);
+    }
 
     refreshPrintedList(statements);
 }

@@ -108,8 +108,7 @@ int RunStation(GuardedApplication& app) {
     if (!RunStartup(sys, udpMain, startup)) return 1;
 
     QString printerProblem;
-    const QString printerTarget =
-        args.ticketDir.isEmpty() ? sys.PrinterTarget : u"folder:"_s + args.ticketDir;
+    const QString printerTarget = PrinterTargetFromArgs(app.arguments(), sys.PrinterTarget);
     std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem);
     std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
