@@ -108,6 +108,11 @@ public:
     QString SerialPortPrefix = QStringLiteral("/dev/ttyS");
     QString M1ReaderBackend = QStringLiteral("none");
     QString M1SimulatorSocket = QStringLiteral("servora-m1-reader");
+    // "检测更新": the updater and its library beside the executable, and where update.zip
+    // is downloaded from (empty: no browser is opened).
+    QString UpdaterProgram = QStringLiteral("Updwatch");
+    QString UpdaterLibrary = QStringLiteral("7z.so");
+    QString UpdateDownloadUrl;
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it

@@ -82,6 +82,9 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.SerialPortPrefix = ini.readString(station, u"SerialPortPrefix"_s, sys.SerialPortPrefix);
     sys.M1ReaderBackend = ini.readString(station, u"M1ReaderBackend"_s, sys.M1ReaderBackend);
     sys.M1SimulatorSocket = ini.readString(station, u"M1SimulatorSocket"_s, sys.M1SimulatorSocket);
+    sys.UpdaterProgram = ini.readString(station, u"UpdaterProgram"_s, sys.UpdaterProgram);
+    sys.UpdaterLibrary = ini.readString(station, u"UpdaterLibrary"_s, sys.UpdaterLibrary);
+    sys.UpdateDownloadUrl = ini.readString(station, u"UpdateUrl"_s, sys.UpdateDownloadUrl);
 }
 
 namespace {

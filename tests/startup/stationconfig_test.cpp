@@ -135,3 +135,19 @@ TEST(ProfileInteger, DecimalOrHexOnly) {
         }
     }
 }
+
+TEST(StationConfig, UpdateCheckerNamesAndAddress) {
+    TestStation station;
+    QTemporaryDir dir;
+    TSysset& sys = station.sys();
+    readConfig(sys, dir, u"[Server]\r\n主控IP=192.0.2.7\r\n"_s);
+    EXPECT_EQ(sys.UpdaterProgram, u"Updwatch"_s);
+    EXPECT_EQ(sys.UpdaterLibrary, u"7z.so"_s);
+    EXPECT_TRUE(sys.UpdateDownloadUrl.isEmpty());
+    readConfig(sys, dir,
+               u"[Station]\r\nUpdaterProgram=updwatch.sh\r\nUpdaterLibrary=lib7z.so\r\n"
+               u"UpdateUrl=https://download.example.com/update.zip\r\n"_s);
+    EXPECT_EQ(sys.UpdaterProgram, u"updwatch.sh"_s);
+    EXPECT_EQ(sys.UpdaterLibrary, u"lib7z.so"_s);
+    EXPECT_EQ(sys.UpdateDownloadUrl, u"https://download.example.com/update.zip"_s);
+}

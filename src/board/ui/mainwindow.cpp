@@ -136,7 +136,7 @@ QWidget* TfrmMain::makeRibbon() {
         for (const ButtonSpec& entry : group.buttons) {
             QToolButton* button = largeButton(QString::fromUtf16(entry.name),
                                               QString::fromUtf16(entry.caption), entry.glyph, box);
-            // Commands whose windows are not part of this station yet stay disabled.
+            // The command table (ribboncommands.cpp) enables what the station can run.
             button->setEnabled(false);
             buttons->addWidget(button);
         }
@@ -147,8 +147,6 @@ QWidget* TfrmMain::makeRibbon() {
     btnQueryStore = page->findChild<QToolButton*>(u"btnQueryStore"_s);
     btnReport = page->findChild<QToolButton*>(u"dxBarLargeButton6"_s);
     btnExit = page->findChild<QToolButton*>(u"btnExit"_s);
-    btnExit->setEnabled(true);
-    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
     return ribbon;
 }
 
@@ -158,6 +156,7 @@ QWidget* TfrmMain::makePrintedPanel() {
     auto* column = new QVBoxLayout(box);
     auto* buttons = new QHBoxLayout;
     btnQueryPrinted = new QPushButton(commandIcon(CommandGlyph::Query, 24), u"已出品查询"_s, box);
+    btnQueryPrinted->setObjectName(u"btnQueryPrinted"_s);
     btnPauseAutoPrint = new QPushButton(commandIcon(CommandGlyph::Pause, 24), u"暂停打单"_s, box);
     for (QPushButton* b : {btnQueryPrinted, btnPauseAutoPrint}) {
         b->setMinimumHeight(44);

@@ -5,13 +5,13 @@
 
 #include "board/roomboardstyle.h"
 #include "board/ui/mainwindow.h"
+#include "board/ui/ribboncommands.h"
 #include "board/ui/roomboardpanel.h"
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
 #include "dispatch/ui/loginwindow.h"
 #include "link/clientinfo.h"
 #include "link/sysset.h"
-#include "menu/ui/tfrmnprintreport.h"
 #include "platform/report/reportengine.h"
 #include "platform/core/prompter.h"
 
@@ -36,21 +36,6 @@ QString refusalText(PrintPointLogin::Outcome outcome, const QString& printPoint)
             break;
     }
     return {};
-}
-
-// "报表打印": the stored layouts of report group "03", previewed or printed.
-void wireReportCommand(TSysset& sys, TfrmMain& window, const MainWindowStartOptions& options) {
-    if (!options.reportPrinter) return;
-    window.btnReport->setEnabled(true);
-    ReportPrinter* printer = options.reportPrinter;
-    auto decode = options.decodePassword;
-    QObject::connect(window.btnReport, &QToolButton::clicked, &window, [&sys, &window, printer, decode] {
-        const QString cipher = ClientInfoText(sys.ClientInfo, kVenueNameCipher).trimmed();
-        ReportEngine engine(&sys.acOkSys, sys.clock(), printer);
-        TfrmNPrintReport dialog(sys, engine, decode ? decode(cipher) : QString(), &window);
-        dialog.ShowReportList(u"03"_s);
-        dialog.exec();
-    });
 }
 
 }  // namespace
@@ -92,7 +77,10 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     else if (result.style == PrintPointLogin::StyleSource::RowMissing)
         board->applyStyle(RoomBoardStyle::rowMissing(board->style()));
 
-    wireReportCommand(sys, *window, options);
+    window->setCardRouter(options.cardRouter);
+    CommandContext commands{sys, window.get(), options.cardRouter, options.reportPrinter,
+                            options.decodePassword, options.executableName};
+    WireRibbonCommands(*window, commands);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);
     window->AutoPrint->start();

@@ -6,6 +6,7 @@
 
 namespace servora {
 
+class CardRouter;
 class ReportPrinter;
 class TSysset;
 class TfrmMain;
@@ -20,6 +21,10 @@ struct MainWindowStartOptions {
     QString unattendedPassword;
     // Where "报表打印" prints its reports; none: the command stays disabled.
     ReportPrinter* reportPrinter = nullptr;
+    // Staff cards for the operator confirmation of guarded commands (none: no reader).
+    CardRouter* cardRouter = nullptr;
+    // The station's executable file name, handed to the updater by "检测更新".
+    QString executableName;
     // Show the window (false for offscreen runs that only want it built).
     bool show = true;
 };

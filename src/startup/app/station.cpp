@@ -124,6 +124,8 @@ int RunStation(GuardedApplication& app) {
     };
     options.hostName = QHostInfo::localHostName();
     options.reportPrinter = reportPrinter.get();
+    options.cardRouter = &cardRouter;
+    options.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     options.unattendedPrintPoint = args.printPoint;
     options.unattendedPassword = qEnvironmentVariable("SERVORA_PASSWORD");
     MainWindowStart start = StartMainWindow(sys, options);

@@ -1,0 +1,76 @@
+#include "board/updatecheck.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "link/sysset.h"
+#include "platform/core/prompter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+UpdateCheckActions SystemUpdateCheckActions() {
+    UpdateCheckActions actions;
+    actions.start = [](const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment) {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        process.setProcessEnvironment(environment);
+        return process.startDetached();
+    };
+    actions.openUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    return actions;
+}
+
+SplitConnection SplitOutPassword(const QString& connectionString) {
+    const QString key = u"Password="_s;
+    int start = -1;
+    for (int at = 0; at < connectionString.size();) {
+        if (connectionString.mid(at, key.size()).compare(key, Qt::CaseInsensitive) == 0) {
+            start = at;
+            break;
+        }
+        const int next = connectionString.indexOf(u';', at);
+        if (next < 0) break;
+        at = next + 1;
+    }
+    if (start < 0) return {connectionString, {}};
+    // The suite writes the password before "Persist Security Info"; a password may itself
+    // hold a semicolon, so that entry marks its end where present.
+    int end = connectionString.indexOf(u";Persist Security Info="_s, start, Qt::CaseInsensitive);
+    if (end < 0) end = connectionString.indexOf(u';', start);
+    if (end < 0) end = static_cast<int>(connectionString.size());
+    SplitConnection split;
+    split.password = connectionString.mid(start + key.size(), end - start - key.size());
+    QString rest = connectionString;
+    rest.remove(start, end - start + (end < connectionString.size() ? 1 : 0));
+    if (rest.endsWith(u';')) rest.chop(1);
+    split.withoutPassword = rest;
+    return split;
+}
+
+void CheckForUpdate(TSysset& sys, const QString& executableName, const UpdateCheckActions& actions) {
+    const QDir appDir(sys.AppDir);
+    // Only names: the updater always lies beside the station's executable.
+    const QString program = appDir.filePath(QFileInfo(sys.UpdaterProgram).fileName());
+    const QString library = appDir.filePath(QFileInfo(sys.UpdaterLibrary).fileName());
+    if (QFileInfo(program).isFile() && QFileInfo(library).isFile()) {
+        const SplitConnection connection = SplitOutPassword(sys.acOkSys.connectionString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromUtf16(kUpdaterPasswordVariable), connection.password);
+        if (!actions.start(program, {QFileInfo(executableName).fileName(), connection.withoutPassword},
+                           environment))
+            sys.prompter().ShowPrompt(u"更新检测程序无法启动: "_s + program);
+        return;
+    }
+    sys.prompter().ShowPrompt(
+        u"更新检测程序不存在！\r请将下载的update.zip解压出来的文件\r放在%s目录下"_s.replace(u"%s"_s, sys.AppDir));
+    const QUrl address(sys.UpdateDownloadUrl.trimmed());
+    if (!sys.UpdateDownloadUrl.trimmed().isEmpty() && address.isValid()) actions.openUrl(address);
+}
+
+}  // namespace servora

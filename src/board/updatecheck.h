@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace servora {
+
+class TSysset;
+
+// The environment variable the updater reads the database password from. The password is
+// never put on the updater's command line, where every local user could read it.
+inline constexpr char16_t kUpdaterPasswordVariable[] = u"SERVORA_DB_PASSWORD";
+
+// How "检测更新" reaches the outside world; tests record instead.
+struct UpdateCheckActions {
+    // Starts the program detached (working directory unchanged); false when it cannot run.
+    std::function<bool(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment)> start;
+    std::function<void(const QUrl& address)> openUrl;
+};
+UpdateCheckActions SystemUpdateCheckActions();
+
+// The connection string with its Password entry taken out, and that password.
+struct SplitConnection {
+    QString withoutPassword;
+    QString password;
+};
+SplitConnection SplitOutPassword(const QString& connectionString);
+
+// "检测更新": when the updater program and its library both lie beside the executable
+// (AppDir), starts the updater with two arguments, the executable's file name and the
+// shared connection's string without the password (the password goes in the environment
+// variable above). Otherwise tells where to unpack update.zip and opens the download
+// address when one is set. A program that will not start is reported too.
+void CheckForUpdate(TSysset& sys, const QString& executableName, const UpdateCheckActions& actions);
+
+}  // namespace servora
