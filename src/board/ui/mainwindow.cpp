@@ -205,6 +205,8 @@ void TfrmMain::makeStatusBar() {
     // The printer's last failure, in plain words, so staff see why a ticket did not come.
     printerStatus_ = new QLabel(bar);
     bar->addPermanentWidget(printerStatus_);
+    linkStatus_ = new QLabel(bar);
+    bar->addPermanentWidget(linkStatus_);
     redrawConnectionPanel();
 }
 
@@ -292,6 +294,13 @@ void TfrmMain::redrawConnectionPanel() {
 void TfrmMain::setCardReaderStatus(const QString& text) { panels_[1]->setText(text); }
 
 void TfrmMain::setPrinterStatus(const QString& text) { printerStatus_->setText(text); }
+
+void TfrmMain::setLinkStatus(const QString& text) {
+    linkStatus_->setText(text);
+    redrawConnectionPanel();
+}
+
+QString TfrmMain::linkStatusText() const { return linkStatus_->text(); }
 
 QString TfrmMain::statusPanelText(int panel) const {
     return panel >= 0 && panel < 7 ? panels_[panel]->text() : QString();

@@ -207,12 +207,18 @@ TEST(MainWindowStart, UnattendedLoginUsesTheSameRules) {
     MainWindowStart start = StartMainWindow(station.sys(), options);
     EXPECT_EQ(start.window, nullptr);
     EXPECT_FALSE(start.error.isEmpty());
+    // Not shown yet: the program entry says it once.
+    EXPECT_FALSE(start.errorShown);
+    EXPECT_TRUE(station.prompter().texts.isEmpty());
 
     options.unattendedPassword = u"7"_s;
     options.hostName = u"other"_s;
     start = StartMainWindow(station.sys(), options);
     EXPECT_EQ(start.window, nullptr);
     EXPECT_EQ(start.error, u"你的电脑被限制登录该出品点!"_s);
+    // The login showed it already, so the program entry must not say it a second time.
+    EXPECT_TRUE(start.errorShown);
+    EXPECT_EQ(station.prompter().texts, QStringList{u"你的电脑被限制登录该出品点!"_s});
 
     options.hostName = u"kiosk"_s;
     start = StartMainWindow(station.sys(), options);
