@@ -210,7 +210,7 @@ CREATE INDEX idx_Master_Room_Date ON Master (R_No, MT_Date, MT_State);
 CREATE INDEX idx_Master_Date_State ON Master (MT_Date, MT_State);
 -- the board's legend counts: the bills of each room that can count (reserved, open,
 -- settling), without reading the venue's whole bill history
-CREATE INDEX idx_Master_Room_State ON Master (R_No, MT_State);
+CREATE INDEX idx_Master_State_Room ON Master (MT_State, R_No);
 
 -- Ordered items and payments of a bill, inserted by the waiters' and cashiers'
 -- terminals; the station prints and marks them.

@@ -232,8 +232,8 @@ void RoomBoard::cancelOverdueReservation(const TRoomState& room, const RoomRowRe
 std::array<QString, 2> RoomCountStatements(const SqlDialect& dialect) {
     const QString nl = dialect.nolock();
     // Only open, reserved and settling bills can count, so only those are read: the venue's
-    // bill history grows every night and must not slow the board (the index on room and
-    // state finds them). The total of open bills the suite also sums is shown nowhere.
+    // bill history grows every night and must not slow the board (the index on state and
+    // room finds them). The total of open bills the suite also sums is shown nowhere.
     return {u"Select Sum(Case When MT_State='I' then 1 else 0 end) "
             u"CountOpenedCur, Sum(Case When MT_State='R' then 1 else 0 end) CountReserve, "
             u"Sum(Case When MT_State='S' then 1 else 0 end) CountSettle  from Master MT,Ok_Room R "

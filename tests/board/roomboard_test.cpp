@@ -336,7 +336,7 @@ TEST_F(RoomBoardTest, CountsReadOnlyTheBillsThatCanCountAndMatchTheWholeHistory)
         while (plan.next()) steps << plan.text(u"detail"_s);
         for (const QString& step : steps)
             EXPECT_FALSE(step.startsWith(u"SCAN MT"_s)) << steps.join(u" | "_s).toStdString();
-        EXPECT_TRUE(steps.join(u' ').contains(u"idx_Master_Room_State"_s)) << steps.join(u" | "_s).toStdString();
+        EXPECT_TRUE(steps.join(u' ').contains(u"idx_Master_State_Room"_s)) << steps.join(u" | "_s).toStdString();
     }
 }
 

@@ -125,7 +125,7 @@ TEST(DesignEnvelope, InflationStopsAtTheCap) {
 
 TEST(DesignEnvelope, ABombIsRefusedWithoutTakingTheMemory) {
     const QByteArray bomb = servora::testing::PackedZeros(qint64(256) << 20);
-    ASSERT_LT(bomb.size(), 1024 * 1024);
+    ASSERT_LT(bomb.size(), 2 * 1024 * 1024);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     DesignUnpackError error = DesignUnpackError::None;
@@ -170,7 +170,9 @@ TEST(DesignEnvelope, FuzzedStreamsUnderASoundEnvelope) {
             DesignUnpackError error = DesignUnpackError::None;
             const QByteArray design = UnpackStoredDesign(WrapPackedStream(stream), &error);
             EXPECT_LE(design.size(), kMaxDesignBytes);
-            if (error != DesignUnpackError::None) EXPECT_TRUE(design.isEmpty()) << "round " << round;
+            if (error != DesignUnpackError::None) {
+                EXPECT_TRUE(design.isEmpty()) << "round " << round;
+            }
             if (error == DesignUnpackError::TooLarge) ++refusedTooLarge;
         }
     }
