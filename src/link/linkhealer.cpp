@@ -87,8 +87,8 @@ bool LinkHealer::attempt() {
 void LinkHealer::scheduleNext() {
     retry_.start(delayMs_);
     setStatus(failures_ == 0
-                  ? u"数据库连接已断开，%1秒后自动重新连接"_s.arg(seconds(delayMs_))
-                  : u"数据库连接已断开，已重试%1次，%2秒后再试"_s.arg(failures_).arg(seconds(delayMs_)));
+                  ? u"数据库已断开，%1秒后自动重连"_s.arg(seconds(delayMs_))
+                  : u"数据库已断开，已重试%1次，%2秒后再试"_s.arg(failures_).arg(seconds(delayMs_)));
 }
 
 void LinkHealer::setStatus(const QString& text) {

@@ -44,7 +44,7 @@ TEST(LinkHealer, WaitsFiveSecondsThenDoublesUpToAMinute) {
     healer.check();
     EXPECT_TRUE(healer.waiting());
     EXPECT_EQ(healer.nextDelayMs(), 5000);
-    EXPECT_EQ(healer.statusText(), u"数据库连接已断开，5秒后自动重新连接"_s);
+    EXPECT_EQ(healer.statusText(), u"数据库已断开，5秒后自动重连"_s);
     QList<int> delays;
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(healer.attempt());
@@ -52,7 +52,7 @@ TEST(LinkHealer, WaitsFiveSecondsThenDoublesUpToAMinute) {
     }
     EXPECT_EQ(delays, (QList<int>{10000, 20000, 40000, 60000, 60000, 60000}));
     EXPECT_EQ(healer.failedAttempts(), 6);
-    EXPECT_EQ(healer.statusText(), u"数据库连接已断开，已重试6次，60秒后再试"_s);
+    EXPECT_EQ(healer.statusText(), u"数据库已断开，已重试6次，60秒后再试"_s);
     // The day's error file notes the loss and the first failure's reason, not every retry.
     const QString log = errorFile(station);
     EXPECT_EQ(log.count(u"LinkHealer"_s), 2) << log.toStdString();

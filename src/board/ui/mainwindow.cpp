@@ -205,8 +205,12 @@ void TfrmMain::makeStatusBar() {
     // The printer's last failure, in plain words, so staff see why a ticket did not come.
     printerStatus_ = new QLabel(bar);
     bar->addPermanentWidget(printerStatus_);
+    // Right after the connection icon, shown only while the link is down or just healed:
+    // then it matters more than the venue's texts, which give way at the right.
     linkStatus_ = new QLabel(bar);
-    bar->addPermanentWidget(linkStatus_);
+    linkStatus_->setStyleSheet(u"QLabel { color: #b00020; }"_s);
+    bar->insertWidget(1, linkStatus_);
+    linkStatus_->hide();
     redrawConnectionPanel();
 }
 
@@ -297,6 +301,8 @@ void TfrmMain::setPrinterStatus(const QString& text) { printerStatus_->setText(t
 
 void TfrmMain::setLinkStatus(const QString& text) {
     linkStatus_->setText(text);
+    linkStatus_->setMinimumWidth(text.isEmpty() ? 0 : linkStatus_->fontMetrics().horizontalAdvance(text) + 8);
+    linkStatus_->setVisible(!text.isEmpty());
     redrawConnectionPanel();
 }
 
