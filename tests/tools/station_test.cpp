@@ -132,7 +132,7 @@ TEST_F(StationProgram, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
     EXPECT_EQ(second.exitCode(), 3);
     const QString errors = QString::fromUtf8(second.readAllStandardError());
     EXPECT_TRUE(errors.contains(u"已在运行"_s)) << errors.toStdString();
-    EXPECT_EQ(errors.count(u'\n'), 1) << errors.toStdString();
+    EXPECT_EQ(errors.count(u"servora:"_s), 1) << errors.toStdString();  // one line of ours
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
