@@ -11,14 +11,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libqt6serialport6-dev
-  libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev
+  qt6-svg-dev libgl-dev
   libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
   tdsodbc unixodbc-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth
 )
 
+# Names are real Debian package names (dpkg-query checks exactly these): a machine that has
+# them all installs nothing and needs no network.
 setup() {
   local missing=()
   for p in "${packages[@]}"; do

@@ -208,6 +208,9 @@ CREATE TABLE Master (
 -- the room board: current bill of each room for the business date
 CREATE INDEX idx_Master_Room_Date ON Master (R_No, MT_Date, MT_State);
 CREATE INDEX idx_Master_Date_State ON Master (MT_Date, MT_State);
+-- the board's legend counts: the bills of each room that can count (reserved, open,
+-- settling), without reading the venue's whole bill history
+CREATE INDEX idx_Master_State_Room ON Master (MT_State, R_No);
 
 -- Ordered items and payments of a bill, inserted by the waiters' and cashiers'
 -- terminals; the station prints and marks them.
@@ -337,6 +340,12 @@ CREATE INDEX idx_Folio_Pending_Printer ON Folio (F_PrinterNo, F_IfPrinted, F_ID)
 CREATE INDEX idx_Folio_Pending ON Folio (F_IfPrinted, F_ID);
 -- dispatch tick in transfer mode (no printer filter, runner state)
 CREATE INDEX idx_Folio_Pending_Trans ON Folio (F_IfTransed, F_ID);
+-- dispatch tick of a mix-print point: oldest row not yet mix-printed in its column set,
+-- per printer (one index per set this database carries)
+CREATE INDEX idx_Folio_MixPending ON Folio (F_PrinterNo, F_MixPrint, F_ID);
+CREATE INDEX idx_Folio_MixPending1 ON Folio (F_PrinterNo, F_MixPrint1, F_ID);
+CREATE INDEX idx_Folio_MixPending2 ON Folio (F_PrinterNo, F_MixPrint2, F_ID);
+CREATE INDEX idx_Folio_MixPending3 ON Folio (F_PrinterNo, F_MixPrint3, F_ID);
 -- completeness count, group query, write-back, returns of a package
 CREATE INDEX idx_Folio_InputGroup ON Folio (F_InputGroupID, F_ID);
 -- a bill's items: amounts, consumption viewer, payment totals

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -98,6 +99,61 @@ void BM_Load500Rooms(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(board.FillGrid(1));
 }
 BENCHMARK(BM_Load500Rooms)->Unit(benchmark::kMillisecond);
+
+constexpr int kPastBills = 100000;
+constexpr int kFolioRows = 1000000;
+
+// Years of trade: 100,000 checked-out and cancelled bills of earlier days spread over the
+// rooms, and 1,000,000 ordered items on them, all dispatched.
+void fillHistory(servora::testing::TestStation& station) {
+    Transaction tx(station.db());
+    station.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 u"INSERT INTO Master (MT_ID, R_No, MT_Date, MT_State, MT_FoodMoney) "
+                 u"SELECT 'H' || i, 'R' || substr('00' || (i % 500 + 1), -3), "
+                 u"date('2026-03-14', '-' || (1 + i / 300) || ' days'), "
+                 u"CASE WHEN i % 10 = 0 THEN 'C' ELSE 'O' END, i % 3000 FROM n"_s,
+                 {kPastBills});
+    station.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 u"INSERT INTO Folio (MT_ID, FD_No, F_FoodName, F_Price, F_Quantity, F_InputGroupID, "
+                 u"F_InputGroupCount, F_PrinterNo, F_IfPrinted, F_PrintTime, F_MixPrint, F_IfTransed) "
+                 u"SELECT 'H' || (i % ? + 1), '0' || (i % 200), '百威啤酒', 15, 1, i / 3, 3, "
+                 u"'0' || (i % 4 + 1), 1, '2026-03-01 20:00', 1, 1 FROM n"_s,
+                 {kFolioRows, kPastBills});
+    tx.commit();
+}
+
+double meanLoadMs(RoomBoard& board, int loads) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < loads; ++i) board.FillGrid(1);
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6 / loads;
+}
+
+// The same 500 rooms with the long history. The goal is a load no slower than twice the
+// small venue's: the counter history_ratio compares the two, measured side by side.
+void BM_Load500RoomsWithLongHistory(benchmark::State& state) {
+    servora::testing::TestStation small;
+    fillVenue(small);
+    RoomBoard smallBoard(small.sys());
+    showEveryRoom(smallBoard);
+    servora::testing::TestStation station;
+    fillVenue(station);
+    fillHistory(station);
+    RoomBoard board(station.sys());
+    showEveryRoom(board);
+    for (auto _ : state) {
+        if (board.FillGrid(1) != RoomBoard::LoadResult::Loaded) {
+            state.SkipWithError("load failed");
+            break;
+        }
+    }
+    const double smallMs = meanLoadMs(smallBoard, 20);
+    const double longMs = meanLoadMs(board, 20);
+    state.counters["history_ratio"] = longMs / smallMs;  // goal: <= 2
+    state.counters["past_bills"] = kPastBills;
+    state.counters["folio_rows"] = kFolioRows;
+}
+BENCHMARK(BM_Load500RoomsWithLongHistory)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Paint500Rooms(benchmark::State& state) {
     servora::testing::TestStation station;

@@ -2,6 +2,7 @@
 
 #include "link/dberror.h"
 #include "link/dbhelpers.h"
+#include "link/locationmatch.h"
 #include "link/query.h"
 #include "link/sysset.h"
 #include "platform/core/clock.h"
@@ -99,8 +100,10 @@ QString RoomBoard::areaCondition(QList<QVariant>& values) const {
         return u" And ("_s + terms + u')';
     }
     if (sys_.ShouKuanHuiZongFlag && sys_.HallPayMode == 1 && !sys_.TransFoodLocate.isEmpty()) {
-        values << sys_.TransFoodLocate;
-        return u" And ( R_TransFoodLocate=?)"_s;
+        const LocationCondition same =
+            LocationEquals(sys_.acOkSys.dialect(), u"R_TransFoodLocate"_s, sys_.TransFoodLocate);
+        values << same.values;
+        return u" And ( "_s + same.text + u')';
     }
     // A print point without printer locations (and not in transfer mode) sees every room:
     // a board that stays blank would look broken to the bar.
@@ -226,13 +229,28 @@ void RoomBoard::cancelOverdueReservation(const TRoomState& room, const RoomRowRe
     ReleaseRoom(sys_, room.RoomNo);
 }
 
+std::array<QString, 2> RoomCountStatements(const SqlDialect& dialect) {
+    const QString nl = dialect.nolock();
+    // Only open, reserved and settling bills can count, so only those are read: the venue's
+    // bill history grows every night and must not slow the board (the index on state and
+    // room finds them). The total of open bills the suite also sums is shown nowhere.
+    return {u"Select Sum(Case When MT_State='I' then 1 else 0 end) "
+            u"CountOpenedCur, Sum(Case When MT_State='R' then 1 else 0 end) CountReserve, "
+            u"Sum(Case When MT_State='S' then 1 else 0 end) CountSettle  from Master MT,Ok_Room R "
+            u"Where (R.R_No=MT.R_No) And (MT.MT_State='I' Or MT.MT_State='R' Or MT.MT_State='S') "
+            u"And (MT_ContinueConsume=0) And (R.R_CountSales=1)"_s,
+            u"Select Sum(Case When MT_ID Is Null then 1 else 0 end) CountNull, Sum(Case When "
+            u"R_Flag=1 then 1 else 0 end) CountLead, Sum(Case When R_Flag=4 then 1 else 0 end) "
+            u"CountClear, Sum(Case When R_Flag=6 then 1 else 0 end) CountMerge, Sum(Case When "
+            u"R.R_IfBad=1 then 1 else 0 end) CountBad  From Ok_Room R"_s +
+                nl + u" Left JOIN Master MT"_s + nl +
+                u" ON R.R_No=MT.R_No And (MT.MT_State='R'   Or MT.MT_State='I'   Or "
+                u"MT.MT_State='S')  And (MT_ContinueConsume=0) Where (R.R_CountSales=1)"_s};
+}
+
 bool RoomBoard::readCounts(RoomCounts& counts) {
-    SqlQuery q(sys_.acOkSys,
-               u"Select Sum(Case When MT_State='I' or MT_State='S' Or MT_State='O' Or MT_State='L' "
-               u"Then 1 else 0 end) CountOpenedTotal, Sum(Case When MT_State='I' then 1 else 0 end) "
-               u"CountOpenedCur, Sum(Case When MT_State='R' then 1 else 0 end) CountReserve, "
-               u"Sum(Case When MT_State='S' then 1 else 0 end) CountSettle  from Master MT,Ok_Room R "
-               u"Where (R.R_No=MT.R_No) And (MT_ContinueConsume=0) And (R.R_CountSales=1)"_s);
+    const std::array<QString, 2> statements = RoomCountStatements(sys_.acOkSys.dialect());
+    SqlQuery q(sys_.acOkSys, statements[0]);
     if (!SafeOpen(sys_, q)) return false;
     if (q.next()) {
         counts.OpenedCur = sumColumn(q, u"CountOpenedCur"_s);
@@ -240,14 +258,7 @@ bool RoomBoard::readCounts(RoomCounts& counts) {
         counts.Settle = sumColumn(q, u"CountSettle"_s);
     }
     q.finish();
-    const QString nl = sys_.acOkSys.dialect().nolock();
-    q.setSql(u"Select Sum(Case When MT_ID Is Null then 1 else 0 end) CountNull, Sum(Case When "
-             u"R_Flag=1 then 1 else 0 end) CountLead, Sum(Case When R_Flag=4 then 1 else 0 end) "
-             u"CountClear, Sum(Case When R_Flag=6 then 1 else 0 end) CountMerge, Sum(Case When "
-             u"R.R_IfBad=1 then 1 else 0 end) CountBad  From Ok_Room R"_s +
-             nl + u" Left JOIN Master MT"_s + nl +
-             u" ON R.R_No=MT.R_No And (MT.MT_State='R'   Or MT.MT_State='I'   Or "
-             u"MT.MT_State='S')  And (MT_ContinueConsume=0) Where (R.R_CountSales=1)"_s);
+    q.setSql(statements[1]);
     if (!SafeOpen(sys_, q)) return false;
     if (q.next()) {
         counts.Null = sumColumn(q, u"CountNull"_s);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "board/roomstate.h"
+#include "link/sqldialect.h"
 
 namespace servora {
 
@@ -33,6 +34,10 @@ enum LegendIndex : int {
     LegendClearingRoom, LegendLockRoom, LegendBadRoom, LegendCount
 };
 std::array<QString, LegendCount> LegendCaptions(const RoomCounts& counts);
+
+// The two statements that count rooms by state for the legends: bills (open, reserved,
+// settling), then rooms (free, led in, cleaning, merged, under repair).
+std::array<QString, 2> RoomCountStatements(const SqlDialect& dialect);
 
 // The region choice: item 0 "本出品区域" (this print point's rooms), item 1 "全部区域" (all
 // rooms), then one item per RoomRegion name.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "link/locationmatch.h"
 #include "link/query.h"
 #include "link/sqldialect.h"
 #include "link/sysset.h"
@@ -69,7 +70,8 @@ SqlPart DispatchStatements::printerFilter() const {
 
 SqlPart DispatchStatements::locationFilter() const {
     if (!mode_.transfer()) return {};
-    return SqlPart(u" And (R.R_TransFoodLocate=?)"_s, {transFoodLocate_});
+    const LocationCondition same = LocationEquals(dialect_, u"R.R_TransFoodLocate"_s, transFoodLocate_);
+    return SqlPart(u" And ("_s + same.text + u')', same.values);
 }
 
 SqlPart DispatchStatements::rowFilter() const {

@@ -68,7 +68,8 @@ public:
 
     // " And (F_PrinterNo=? Or F_PrinterNo=? ...)", empty without printer numbers.
     SqlPart printerFilter() const;
-    // " And (R.R_TransFoodLocate=?)" in transfer mode, else empty.
+    // " And (R.R_TransFoodLocate=?)" in transfer mode (compared as numbers when both are
+    // whole numbers, see LocationEquals), else empty.
     SqlPart locationFilter() const;
     // The printer filter, except in transfer mode where the location decides.
     SqlPart rowFilter() const;

@@ -146,8 +146,11 @@ bool DbConnection::open(QString* error) {
         if (error) *error = db.lastError().text();
         return false;
     }
-    transactionDepth_ = 0;
-    rollbackOnly_ = false;
+    // A transaction lost with the old connection is still being unwound by its owner.
+    if (!transactionLost_) {
+        transactionDepth_ = 0;
+        rollbackOnly_ = false;
+    }
     if (backend() == DbBackend::Sqlite) {
         registerSqliteFunctions();
         if (!memory) QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
@@ -158,9 +161,10 @@ bool DbConnection::open(QString* error) {
 void DbConnection::close() {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isValid() && db.isOpen()) db.close();
-    transactionDepth_ = 0;
-    rollbackOnly_ = false;
+    if (transactionDepth_ > 0) transactionLost_ = true;
 }
+
+QString LostTransactionText() { return u"数据库连接在保存过程中断开，本次操作没有保存，请重试"_s; }
 
 bool DbConnection::isOpen() const {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -182,6 +186,7 @@ void DbConnection::registerSqliteFunctions() {
 
 void DbConnection::execScript(const QString& script) {
     if (!isOpen()) throw DbError(u"数据库连接已关闭"_s, true, script);
+    if (transactionLost_) throw DbError(LostTransactionText(), false, script);
     if (backend() == DbBackend::Sqlite) {
         sqlite3* handle = sqliteHandle(database());
         char* message = nullptr;
@@ -211,6 +216,11 @@ void DbConnection::beginTransaction() {
 void DbConnection::commit() {
     if (transactionDepth_ == 0) return;
     if (--transactionDepth_ > 0) return;
+    if (transactionLost_) {
+        transactionLost_ = false;
+        rollbackOnly_ = false;
+        throw DbError(LostTransactionText(), false);
+    }
     if (rollbackOnly_) {
         rollbackOnly_ = false;
         execScript(backend() == DbBackend::Sqlite ? u"ROLLBACK"_s : u"ROLLBACK TRAN"_s);
@@ -226,6 +236,10 @@ void DbConnection::rollback() {
         return;
     }
     rollbackOnly_ = false;
+    if (transactionLost_) {  // gone with the old connection; the new one has nothing to undo
+        transactionLost_ = false;
+        return;
+    }
     if (isOpen())
         execScript(backend() == DbBackend::Sqlite ? u"ROLLBACK"_s : u"IF @@TRANCOUNT > 0 ROLLBACK TRAN"_s);
 }

@@ -57,10 +57,17 @@ public:
     // Transactions nest by count; only the outermost one reaches the database. On SQLite
     // the outermost takes the write lock at once (BEGIN IMMEDIATE) so that counters drawn
     // by two stations never interleave.
+    //
+    // A connection closed inside a transaction has lost it (the server rolled it back). It
+    // stays lost until the outermost commit or rollback, even when the connection is opened
+    // again meanwhile (the link heals itself while a modal box waits): every statement in
+    // between throws, and the commit throws, so nothing is half written and nothing is
+    // reported as saved.
     void beginTransaction();
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    bool transactionLost() const { return transactionLost_; }
 
 private:
     void registerSqliteFunctions();
@@ -73,7 +80,11 @@ private:
     bool sqliteMayCreate_ = false;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    bool transactionLost_ = false;
 };
+
+// The text of the error a statement or commit of a lost transaction raises.
+QString LostTransactionText();
 
 // Commits when told to; rolls back when it goes out of scope without a commit.
 class Transaction {

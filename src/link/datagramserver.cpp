@@ -47,10 +47,23 @@ void DatagramServer::readPending() {
     }
 }
 
+QStringList DatagramServer::trustedSenders() const {
+    QStringList trusted;
+    for (const QString& address : {sys_.ConfiguredMainServerIp.trimmed(), sys_.DiscoveredMainServerIp.trimmed()})
+        if (!address.isEmpty() && !trusted.contains(address)) trusted << address;
+    return trusted;
+}
+
 bool DatagramServer::senderAllowed(const QHostAddress& sender) const {
-    if (sys_.ConfiguredMainServerIp.trimmed().isEmpty()) return true;
-    const QHostAddress configured(sys_.ConfiguredMainServerIp.trimmed());
-    return !configured.isNull() && DottedAddress(configured) == DottedAddress(sender);
+    const QStringList trusted = trustedSenders();
+    // While discovery runs without a configured server, whoever answers is taken.
+    if (trusted.isEmpty()) return true;
+    const QString from = DottedAddress(sender);
+    for (const QString& address : trusted) {
+        const QHostAddress known(address);
+        if (!known.isNull() && DottedAddress(known) == from) return true;
+    }
+    return false;
 }
 
 void DatagramServer::OnServerDatagram(const QByteArray& bytes, const QHostAddress& sender) {
@@ -61,7 +74,7 @@ void DatagramServer::OnServerDatagram(const QByteArray& bytes, const QHostAddres
     if (!senderAllowed(sender)) {
         AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"OnServerDatagram Refused:"_s,
                         u"忽略来自%2的\"%1\"数据报：主控IP为%3"_s.arg(
-                            QString::fromLatin1(code), from, sys_.ConfiguredMainServerIp));
+                            QString::fromLatin1(code), from, trustedSenders().join(u'/')));
         return;
     }
     if (code == "910") {

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUdpSocket>
 
 namespace servora {
@@ -33,14 +34,15 @@ public:
     bool SendDatagram(const QByteArray& code);
 
     // What the station does with one received datagram. Announcements are taken only from
-    // the main server named in the configuration file; while the file names none (the
-    // station finds its server by discovery) they are taken from any sender. A refused
-    // datagram is written to the day's error file.
+    // the main server named in the configuration file and the one discovery found; while
+    // there is neither (discovery runs) they are taken from any sender. A refused datagram
+    // is written to the day's error file.
     void OnServerDatagram(const QByteArray& bytes, const QHostAddress& sender);
 
 private:
     void readPending();
     bool senderAllowed(const QHostAddress& sender) const;
+    QStringList trustedSenders() const;
 
     TSysset& sys_;
     QUdpSocket socket_;

@@ -77,6 +77,7 @@ void SqlQuery::clearBindings() {
 SqlQuery& SqlQuery::exec() {
     finish();
     if (!db_.isOpen()) throw DbError(u"数据库连接已关闭"_s, true, sql_);
+    if (db_.transactionLost()) throw DbError(LostTransactionText(), false, sql_);
     // A connection reopened since this object was made has a new driver underneath.
     query_ = QSqlQuery(db_.database());
     query_.setForwardOnly(true);

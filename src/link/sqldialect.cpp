@@ -20,6 +20,18 @@ QString SqlDialect::concat(const QStringList& expressions) const {
     return expressions.join(isSqlServer() ? u" + "_s : u" || "_s);
 }
 
+QString SqlDialect::wholeNumberOrNull(const QString& expression) const {
+    // CASE evaluates the cast only for rows that passed the test, on both databases.
+    if (isSqlServer()) {
+        const QString t = u"LTRIM(RTRIM("_s + expression + u"))"_s;
+        return u"(CASE WHEN "_s + t + u" NOT LIKE '%[^0-9]%' AND LEN("_s + t +
+               u") BETWEEN 1 AND 18 THEN CAST("_s + t + u" AS bigint) END)"_s;
+    }
+    const QString t = u"trim("_s + expression + u")"_s;
+    return u"(CASE WHEN "_s + t + u" NOT GLOB '*[^0-9]*' AND length("_s + t +
+           u") BETWEEN 1 AND 18 THEN CAST("_s + t + u" AS INTEGER) END)"_s;
+}
+
 bool SqlDialect::isSafeIdentifier(const QString& text, bool allowEmpty) {
     if (text.isEmpty()) return allowEmpty;
     for (QChar c : text) {

@@ -25,6 +25,9 @@ public:
     QString limit(int rows) const;
     // String concatenation of SQL expressions.
     QString concat(const QStringList& expressions) const;
+    // The text expression as a whole number (bigint) when it holds one: 1 to 18 digits,
+    // blanks around allowed; NULL otherwise. Never raises a conversion error.
+    QString wholeNumberOrNull(const QString& expression) const;
 
     // Identifiers built from data (a column suffix, a pay-way number) must pass this check
     // before they become part of a statement (a column suffix may be empty).

@@ -35,22 +35,32 @@ private:
     QString text_;
 };
 
+// A main server that stops sending in the middle of a transfer (or never answers the
+// connect) is given up after this long without progress ([Station] StreamTimeout).
+inline constexpr int kDefaultStreamTimeoutMs = 30000;
+
 enum class StreamConnect {
     Connected,
     LocalPortInUse,   // the local port could not be bound
     Refused,          // nothing listens on the main server's port
     NotInitialised,   // the socket itself could not be made or used
+    TimedOut,         // no answer within the time-out (a host that drops the request)
     OtherSocketError  // unreachable, unknown host, ...: start-up goes on and fails later
 };
 
-// Connects to the main server, serving events while it waits; there is no time-out of its
-// own (the system's connect time-out applies).
-StreamConnect ConnectStreamLink(QTcpSocket& link, const QString& host, int port);
+// Connects to the main server, serving events while it waits, for at most `timeoutMs`.
+StreamConnect ConnectStreamLink(QTcpSocket& link, const QString& host, int port,
+                                int timeoutMs = kDefaultStreamTimeoutMs);
+
+// The network message of a transfer that stalled for `timeoutMs`.
+QString StreamStalledText(int timeoutMs);
 
 // Runs one transfer and appends the received bytes to `buffer`. A failure while the content
-// arrives disconnects the link, shows the network's own error text and returns with what
-// arrived in the buffer; a failure before (request, length) throws StreamError. Waits serve
-// events, and so does every acknowledgement: timers and datagrams run during a transfer.
-void FetchStream(QTcpSocket& link, Prompter& prompter, const QString& name, QByteArray& buffer);
+// arrives (the link lost, or `timeoutMs` without a byte) disconnects the link, shows the
+// network's error text and returns with what arrived in the buffer; a failure before
+// (request, length) throws StreamError. Waits serve events, and so does every
+// acknowledgement: timers and datagrams run during a transfer.
+void FetchStream(QTcpSocket& link, Prompter& prompter, const QString& name, QByteArray& buffer,
+                 int timeoutMs = kDefaultStreamTimeoutMs);
 
 }  // namespace servora

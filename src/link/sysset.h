@@ -121,6 +121,11 @@ public:
     QString SecretKeyText = QString::fromUtf16(kDefaultSecretKeyText);
     ScramblerKeys Scrambler;
     int datagramTargetPort() const { return DatagramTargetPort > 0 ? DatagramTargetPort : UdpPort; }
+    // The address discovery found the main server at (first answer at start-up); with the
+    // configured one, the only senders whose announcements are taken afterwards.
+    QString DiscoveredMainServerIp;
+    // A stream transfer (or its connect) that gets no byte for this long is given up.
+    int StreamTimeoutSeconds = 30;
 
     // Stand-alone stations have no main server: their DbHost is ".".
     bool isStandAlone() const { return !EmbeddedDbPath.isEmpty(); }

@@ -80,4 +80,16 @@ StationArguments ParseStationArguments(const QStringList& arguments) {
     return args;
 }
 
+QString TicketFolderOf(const QString& printerTarget) {
+    const QString target = printerTarget.trimmed();
+    if (!target.startsWith(u"folder:"_s, Qt::CaseInsensitive)) return {};
+    QString dir = target.mid(7);
+    const qsizetype colon = dir.lastIndexOf(u':');
+    if (colon >= 0) {
+        const QString format = dir.mid(colon + 1).toLower();
+        if (format == u"png"_s || format == u"pdf"_s || format == u"both"_s) dir = dir.left(colon);
+    }
+    return dir;
+}
+
 }  // namespace servora

@@ -29,4 +29,14 @@ struct StationArguments {
 // is skipped.
 StationArguments ParseStationArguments(const QStringList& arguments);
 
+// The folder of a "folder:DIR[:png|pdf|both]" printer setting (from Sysconf.ini or
+// --ticket-dir); empty for any other printer. Screenshots and reports go beside the tickets.
+QString TicketFolderOf(const QString& printerTarget);
+
+// Exit codes of the station program (README): 0 closed normally or login cancelled, 1 start-up
+// or login failed, 2 bad command line or missing configuration file, 3 another copy runs.
+inline constexpr int kExitStartupFailed = 1;
+inline constexpr int kExitBadCommandLine = 2;
+inline constexpr int kExitAnotherCopyRuns = 3;
+
 }  // namespace servora

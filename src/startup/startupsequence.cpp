@@ -64,17 +64,22 @@ bool discoverMainServer(TSysset& sys, DatagramServer& udpMain) {
 // failures before a transfer starts throw StreamError.
 bool fetchFromMainServer(TSysset& sys, const StartupOptions& options) {
     QTcpSocket tcpMyClient;
-    switch (ConnectStreamLink(tcpMyClient, sys.MainServerIp, sys.TcpPort)) {
+    const int timeoutMs = sys.StreamTimeoutSeconds > 0 ? sys.StreamTimeoutSeconds * 1000 : 0;
+    switch (ConnectStreamLink(tcpMyClient, sys.MainServerIp, sys.TcpPort, timeoutMs)) {
         case StreamConnect::Connected:
         case StreamConnect::OtherSocketError: break;  // the first request reports it
         case StreamConnect::LocalPortInUse: return fail(sys, kTcpPortInUse);
         case StreamConnect::Refused: return fail(sys, kTcpRefused);
         case StreamConnect::NotInitialised: return fail(sys, kTcpFailed);
+        case StreamConnect::TimedOut: return fail(sys, kTcpRefused + u"("_s + StreamStalledText(timeoutMs) + u')');
     }
 
+    auto fetch = [&](const char* name, QByteArray& into) {
+        FetchStream(tcpMyClient, sys.prompter(), QString::fromLatin1(name), into, timeoutMs);
+    };
     PrefillClientFlags(sys.ClientInfo);
     QByteArray clientInfo;
-    FetchStream(tcpMyClient, sys.prompter(), QString::fromLatin1(kStreamClientInfo), clientInfo);
+    fetch(kStreamClientInfo, clientInfo);
     OverlayClientInfo(sys.ClientInfo, clientInfo);
     sys.DbPasswordCipher = ClientInfoText(sys.ClientInfo, kDbPasswordField);
 
@@ -83,10 +88,10 @@ bool fetchFromMainServer(TSysset& sys, const StartupOptions& options) {
         return fail(sys, kBadCredentials);
     openVenueDatabase(sys, options, sys.MainServerIp);
 
-    FetchStream(tcpMyClient, sys.prompter(), QString::fromLatin1(kStreamBigLogo), sys.BigLogo);
-    FetchStream(tcpMyClient, sys.prompter(), QString::fromLatin1(kStreamSmallLogo), sys.SmallLogo);
-    FetchStream(tcpMyClient, sys.prompter(), QString::fromLatin1(kStreamLoginImage), sys.LoginImage);
-    FetchStream(tcpMyClient, sys.prompter(), QString::fromLatin1(kStreamUserLogo), sys.UserLogo);
+    fetch(kStreamBigLogo, sys.BigLogo);
+    fetch(kStreamSmallLogo, sys.SmallLogo);
+    fetch(kStreamLoginImage, sys.LoginImage);
+    fetch(kStreamUserLogo, sys.UserLogo);
     if (tcpMyClient.state() != QAbstractSocket::UnconnectedState) tcpMyClient.disconnectFromHost();
     return true;
 }
@@ -98,6 +103,8 @@ bool connectNetworked(TSysset& sys, DatagramServer& udpMain, const StartupOption
         case DatagramServer::Activation::Failed: return fail(sys, kUdpFailed);
     }
     if (!discoverMainServer(sys, udpMain)) return fail(sys, kNoMainServer);
+    // From now on announcements are taken only from this server (and a configured one).
+    sys.DiscoveredMainServerIp = sys.MainServerIp;
     return fetchFromMainServer(sys, options);
 }
 

@@ -31,6 +31,7 @@ void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
     sys.ConfiguredMainServerIp = sys.MainServerIp;
     sys.BroadcastAddress = ini.readString(station, u"BroadcastAddress"_s, sys.BroadcastAddress);
     sys.DatagramTargetPort = ini.readInteger(station, u"DatagramPort"_s, sys.DatagramTargetPort);
+    sys.StreamTimeoutSeconds = ini.readInteger(station, u"StreamTimeout"_s, sys.StreamTimeoutSeconds);
     const SuiteKeys keys = ReadSuiteKeys(ini);
     sys.SecretKeyText = keys.secretKeyText;
     sys.Scrambler = keys.scrambler;

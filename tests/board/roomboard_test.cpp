@@ -6,6 +6,7 @@
 #include "board/boardvenue_fixture.h"
 #include "board/consumptionviewer.h"
 #include "board/roomboard.h"
+#include "link/query.h"
 #include "platform/core/errorfile.h"
 
 using namespace Qt::StringLiterals;
@@ -277,6 +278,68 @@ TEST_F(RoomBoardTest, RoomsUnderRepairNeverShowButAreCounted) {
     EXPECT_EQ(captions[LegendBadRoom], u"维修房 (1)"_s);
 }
 
+// The counts read only the bills that can count, and come out as the suite's statements
+// over the whole history give them: past bills of every state, bills of earlier days still
+// open, bills carried on (MT_ContinueConsume).
+TEST_F(RoomBoardTest, CountsReadOnlyTheBillsThatCanCountAndMatchTheWholeHistory) {
+    for (int n = 1; n <= 6; ++n) venue.room(roomName(n), n, {{"R_Flag", n == 5 ? 4 : 0}});
+    venue.room(u"X1"_s, 7, {{"R_CountSales", 0}});
+    const struct {
+        const char16_t* room;
+        const char16_t* state;
+        const char16_t* date;
+        int carriedOn;
+    } bills[] = {
+        {u"R01", u"I", u"2026-03-14", 0}, {u"R02", u"R", u"2026-03-14", 0},
+        {u"R03", u"S", u"2026-03-14", 0}, {u"R04", u"I", u"2026-03-13", 0},  // left open yesterday
+        {u"R04", u"I", u"2026-03-14", 1}, {u"R06", u"L", u"2026-03-14", 0},
+        {u"X1", u"I", u"2026-03-14", 0},
+    };
+    int id = 0;
+    for (const auto& b : bills)
+        venue.master(u"M"_s + QString::number(++id), QString::fromUtf16(b.room), QString::fromUtf16(b.state),
+                     {{"MT_Date", QString::fromUtf16(b.date)}, {"MT_ContinueConsume", b.carriedOn}});
+    // The history: checked out and cancelled bills of earlier days in every room.
+    const char16_t* const past[] = {u"O", u"C", u"O", u"L", u"O"};
+    for (int day = 1; day <= 40; ++day)
+        for (int n = 1; n <= 6; ++n)
+            venue.master(u"H"_s + QString::number(day * 10 + n), roomName(n), QString::fromUtf16(past[(day + n) % 5]),
+                         {{"MT_Date", QDate(2026, 3, 14).addDays(-day).toString(u"yyyy-MM-dd"_s)}});
+
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    ASSERT_TRUE(board.counts().has_value());
+    const RoomCounts counts = *board.counts();
+    // The suite's own count over every bill ever written.
+    const QVariant openedCur = station.scalar(
+        u"Select Sum(Case When MT_State='I' then 1 else 0 end) from Master MT,Ok_Room R "
+        u"Where (R.R_No=MT.R_No) And (MT_ContinueConsume=0) And (R.R_CountSales=1)"_s);
+    const QVariant reserve = station.scalar(
+        u"Select Sum(Case When MT_State='R' then 1 else 0 end) from Master MT,Ok_Room R "
+        u"Where (R.R_No=MT.R_No) And (MT_ContinueConsume=0) And (R.R_CountSales=1)"_s);
+    const QVariant settle = station.scalar(
+        u"Select Sum(Case When MT_State='S' then 1 else 0 end) from Master MT,Ok_Room R "
+        u"Where (R.R_No=MT.R_No) And (MT_ContinueConsume=0) And (R.R_CountSales=1)"_s);
+    EXPECT_EQ(counts.OpenedCur, openedCur.toInt());
+    EXPECT_EQ(counts.Reserve, reserve.toInt());
+    EXPECT_EQ(counts.Settle, settle.toInt());
+    EXPECT_EQ(counts.OpenedCur, 2);  // R01 and yesterday's R04
+    EXPECT_EQ(counts.Reserve, 1);
+    EXPECT_EQ(counts.Settle, 1);
+    EXPECT_EQ(counts.Null, 2);   // R05, R06 (a bill in "L" leaves the room free here)
+    EXPECT_EQ(counts.Clear, 1);  // R05
+
+    // Neither statement walks the bill history: the bills are found through an index.
+    for (const QString& statement : RoomCountStatements(station.db().dialect())) {
+        SqlQuery plan(station.db(), u"EXPLAIN QUERY PLAN "_s + statement);
+        plan.exec();
+        QStringList steps;
+        while (plan.next()) steps << plan.text(u"detail"_s);
+        for (const QString& step : steps)
+            EXPECT_FALSE(step.startsWith(u"SCAN MT"_s)) << steps.join(u" | "_s).toStdString();
+        EXPECT_TRUE(steps.join(u' ').contains(u"idx_Master_State_Room"_s)) << steps.join(u" | "_s).toStdString();
+    }
+}
+
 TEST_F(RoomBoardTest, CountsOfAnEmptyVenueAreZero) {
     ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
     ASSERT_TRUE(board.counts().has_value());
@@ -306,6 +369,9 @@ TEST_F(RoomBoardTest, TheAreaChoiceSelectsTheRooms) {
         {"printer locations", {u"1"_s, u"3"_s}, false, {}, RegionThisPrintPoint, {}, {u"101"_s, u"201"_s}},
         {"locations win over transfer mode", {u"2"_s}, true, u"7"_s, RegionThisPrintPoint, {}, {u"102"_s}},
         {"transfer mode", {}, true, u"7"_s, RegionThisPrintPoint, {}, {u"101"_s}},
+        // Whole numbers compare as numbers, as the venue server does with the location.
+        {"transfer mode, location written 07", {}, true, u"07"_s, RegionThisPrintPoint, {}, {u"101"_s}},
+        {"transfer mode, a location that is text", {}, true, u"7A"_s, RegionThisPrintPoint, {}, {}},
         {"no locations: every room", {}, false, u"7"_s, RegionThisPrintPoint, {}, all},
         {"transfer mode without a location: every room", {}, true, {}, RegionThisPrintPoint, {}, all},
         {"all areas", {u"1"_s}, false, {}, RegionAll, u"全部区域"_s, all},

@@ -195,3 +195,35 @@ TEST(DatagramSocket, NothingIsSentWithoutAUsableTarget) {
     sys.DatagramTargetPort = 70000;
     EXPECT_FALSE(udpMain.SendDatagram("901"));
 }
+
+// Without a configured server, discovery takes whoever answers; from then on only that
+// server (and a configured one, when there is one) is heard.
+TEST(ServerDatagram, AfterDiscoveryOnlyTheDiscoveredServerIsHeard) {
+    const QHostAddress configured(u"127.0.0.3"_s);
+    for (const bool withConfigured : {false, true}) {
+        SCOPED_TRACE(withConfigured ? "with a configured server" : "discovered only");
+        TestStation station;
+        TSysset& sys = station.sys();
+        if (withConfigured) sys.ConfiguredMainServerIp = configured.toString();
+        DatagramServer udpMain(sys);
+        sys.DiscoveredMainServerIp = sys.MainServerIp = sys.DbHost = u"127.0.0.1"_s;
+        sys.UsingTrainingDb = true;
+
+        // A stranger can neither move the database nor end training.
+        for (const QByteArray& code : {"910"_ba, "202"_ba, "131"_ba}) udpMain.OnServerDatagram(code, kOtherHost);
+        EXPECT_EQ(sys.MainServerIp, u"127.0.0.1"_s);
+        EXPECT_EQ(sys.DbHost, u"127.0.0.1"_s);
+        EXPECT_TRUE(sys.acOkSys.isOpen());
+        EXPECT_TRUE(sys.UsingTrainingDb);
+        QFile log(QDir(sys.LogDir).filePath(ErrorFileName(station.clock().now().date())));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(log.readAll()).count(u"127.0.0.2"_s), 3);
+
+        // The discovered server is heard.
+        udpMain.OnServerDatagram("131", kServer);
+        EXPECT_FALSE(sys.UsingTrainingDb);
+        // So is the configured one, when there is one.
+        udpMain.OnServerDatagram("910", configured);
+        EXPECT_EQ(sys.MainServerIp, withConfigured ? u"127.0.0.3"_s : u"127.0.0.1"_s);
+    }
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 #include <functional>
 
@@ -176,4 +178,58 @@ TEST(StreamLink, RefusedConnectionIsToldApart) {
     EXPECT_EQ(ConnectStreamLink(socket, u"127.0.0.1"_s, port), StreamConnect::Refused);
     QTcpSocket bad;
     EXPECT_EQ(ConnectStreamLink(bad, u"127.0.0.1"_s, 0), StreamConnect::NotInitialised);
+}
+
+// A main server that stops sending: the transfer ends after the time-out with the network
+// message, keeping what arrived; a stall before the length reaches the caller.
+TEST(StreamTransfer, AStalledTransferEndsAfterTheTimeOut) {
+    ScriptedPeer peer;
+    const QByteArray part(25000, 's');  // one chunk and a bit, then silence (the link stays up)
+    peer.script = [&](const QByteArray& name) {
+        if (name == "STREAM_USER_LOGO") return ScriptedPeer::Answer{"\x10"_ba};  // length cut short
+        return ScriptedPeer::Answer{lengthBytes(60000) + part};
+    };
+    Link link(peer);
+    QByteArray buffer;
+    QElapsedTimer timer;
+    timer.start();
+    FetchStream(link.socket, link.prompter, u"STREAM_COMPANY_BIGLOGO"_s, buffer, 300);
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(buffer, part);
+    EXPECT_EQ(link.prompter.texts, QStringList{StreamStalledText(300)});
+    EXPECT_EQ(link.socket.state(), QAbstractSocket::UnconnectedState);
+
+    Link second(peer);
+    try {
+        FetchStream(second.socket, second.prompter, u"STREAM_USER_LOGO"_s, buffer, 300);
+        ADD_FAILURE() << "a stalled length was accepted";
+    } catch (const StreamError& e) {
+        EXPECT_TRUE(e.text().contains(StreamStalledText(300))) << e.text().toStdString();
+    }
+}
+
+TEST(StreamTransfer, ASlowButSteadyTransferIsNotCutShort) {
+    // 5 pieces 120 ms apart: longer than the time-out in all, never silent for that long.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const QByteArray content(5000, 'x');
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &content] {
+            if (!socket->readAll().contains("STREAM")) return;
+            socket->write(lengthBytes(static_cast<qint32>(content.size())));
+            for (int piece = 0; piece < 5; ++piece)
+                QTimer::singleShot(120 * (piece + 1), socket, [socket, &content, piece] {
+                    socket->write(content.mid(piece * 1000, 1000));
+                });
+        });
+    });
+    QTcpSocket socket;
+    RecordingPrompter prompter;
+    ASSERT_EQ(ConnectStreamLink(socket, u"127.0.0.1"_s, server.serverPort(), 300), StreamConnect::Connected);
+    QByteArray buffer;
+    FetchStream(socket, prompter, u"STREAM_CLIENTINFO"_s, buffer, 300);
+    EXPECT_EQ(buffer, content);
+    EXPECT_TRUE(prompter.texts.isEmpty());
 }

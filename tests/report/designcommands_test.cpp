@@ -6,6 +6,7 @@
 
 #include "platform/report/designcommands.h"
 #include "platform/report/designenvelope.h"
+#include "report/designbomb_fixture.h"
 #include "support/teststation.h"
 
 using namespace servora;
@@ -91,6 +92,15 @@ TEST(DesignCommands, FailuresAreExplained) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
     }
+    // A sound envelope around a stream that inflates past the cap.
+    const QString bombFile = dir.filePath(u"bomb.bin"_s);
+    {
+        QFile f(bombFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(servora::testing::PackedZeros(kMaxDesignBytes * 4));
+    }
+    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"10"_s}, {"RD_Name", u"坏报表"_s},
+                                      {"RD_DesignData", servora::testing::PackedZeros(kMaxDesignBytes + 1)}});
     st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"09"_s}, {"RD_Name", u"旧报表"_s},
                                       {"RD_DesignData", QByteArray("\x01\x02ReportMachine....", 19)}});
     const QString db = st.databasePath();
@@ -105,6 +115,8 @@ TEST(DesignCommands, FailuresAreExplained) {
         {{u"pack"_s, designFile(u"03101"_s)}, 2, "两个文件"},
         {{u"pack"_s, broken, dir.filePath(u"x.bin"_s)}, 1, "detail"},
         {{u"unpack"_s, damagedFile, dir.filePath(u"x.json"_s)}, 1, "校验"},
+        {{u"unpack"_s, bombFile, dir.filePath(u"x.json"_s)}, 1, "16 MiB"},
+        {{u"export"_s, u"--db"_s, db, u"--no"_s, u"10"_s, dir.filePath(u"x.json"_s)}, 1, "16 MiB"},
         {{u"import"_s, u"--no"_s, u"1"_s, designFile(u"03101"_s)}, 2, "--db"},
         {{u"import"_s, u"--db"_s, dir.filePath(u"nope.db"_s), u"--no"_s, u"1"_s, designFile(u"03101"_s)}, 1, "找不到"},
         {{u"export"_s, u"--db"_s, db, u"--no"_s, u"77"_s, dir.filePath(u"x.json"_s)}, 1, "没有报表 77"},
@@ -119,4 +131,5 @@ TEST(DesignCommands, FailuresAreExplained) {
             << c.args.join(u' ').toStdString() << " -> " << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(u"x.bin"_s)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"x.json"_s)));
 }

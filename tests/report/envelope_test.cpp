@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <sys/resource.h>
 
 #include "platform/report/crc16.h"
 #include "platform/report/designenvelope.h"
+#include "report/designbomb_fixture.h"
 
 using namespace servora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -105,4 +108,74 @@ TEST(DesignEnvelope, CheckCoverageWrapsAt65536) {
     EXPECT_EQ(qFromLittleEndian<quint16>(packed.constData() + packed.size() - 2),
               Crc16Arc(QByteArrayView(packed).first(PackedCrcCoverage(packed.size()))));
     EXPECT_EQ(UnpackStoredDesign(packed), noisy);
+}
+
+TEST(DesignEnvelope, InflationStopsAtTheCap) {
+    DesignUnpackError error = DesignUnpackError::BadEnvelope;
+    // Exactly at the cap still loads; one byte more is refused, and says why.
+    EXPECT_EQ(UnpackStoredDesign(servora::testing::PackedZeros(kMaxDesignBytes), &error).size(), kMaxDesignBytes);
+    EXPECT_EQ(error, DesignUnpackError::None);
+    EXPECT_TRUE(UnpackStoredDesign(servora::testing::PackedZeros(kMaxDesignBytes + 1), &error).isEmpty());
+    EXPECT_EQ(error, DesignUnpackError::TooLarge);
+    EXPECT_TRUE(DesignUnpackProblem(error).contains(u"16 MiB"_s));
+    // A broken envelope is told apart from a design that is too large.
+    EXPECT_TRUE(UnpackStoredDesign(QByteArray("\x00\x0c\x00\x00", 4), &error).isEmpty());
+    EXPECT_EQ(error, DesignUnpackError::BadEnvelope);
+}
+
+TEST(DesignEnvelope, ABombIsRefusedWithoutTakingTheMemory) {
+    const QByteArray bomb = servora::testing::PackedZeros(qint64(256) << 20);
+    ASSERT_LT(bomb.size(), 2 * 1024 * 1024);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    DesignUnpackError error = DesignUnpackError::None;
+    EXPECT_TRUE(UnpackStoredDesign(bomb, &error).isEmpty());
+    EXPECT_EQ(error, DesignUnpackError::TooLarge);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    // The peak grows by the cap and its buffer at most, never by the 256 MiB (kilobytes).
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024);
+}
+
+// Damaged streams under a sound envelope (the check value made to match, as a writer with a
+// bug or a hostile row would): whatever the bytes, unpacking answers a design within the cap
+// or nothing with a reason, and never crashes.
+TEST(DesignEnvelope, FuzzedStreamsUnderASoundEnvelope) {
+    const struct {
+        QByteArray stream;
+        int rounds;
+    } seeds[] = {
+        {PackDesign(sampleDesign()).sliced(10).chopped(2), 300},
+        {servora::testing::DeflatedZeros(kMaxDesignBytes + 4096), 40},
+        {servora::testing::DeflatedZeros(200000), 100},
+    };
+    quint32 state = 20260314;
+    auto random = [&state](quint32 below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    int refusedTooLarge = 0;
+    for (const auto& seed : seeds) {
+        for (int round = 0; round < seed.rounds; ++round) {
+            QByteArray stream = seed.stream;
+            const int edits = 1 + static_cast<int>(random(4));
+            for (int e = 0; e < edits; ++e) {
+                const qsizetype at = random(static_cast<quint32>(stream.size()));
+                switch (random(3)) {
+                    case 0: stream[at] = static_cast<char>(random(256)); break;
+                    case 1: stream.truncate(qMax<qsizetype>(at, 1)); break;
+                    default: stream.insert(at, static_cast<char>(random(256))); break;
+                }
+            }
+            DesignUnpackError error = DesignUnpackError::None;
+            const QByteArray design = UnpackStoredDesign(WrapPackedStream(stream), &error);
+            EXPECT_LE(design.size(), kMaxDesignBytes);
+            if (error != DesignUnpackError::None) {
+                EXPECT_TRUE(design.isEmpty()) << "round " << round;
+            }
+            if (error == DesignUnpackError::TooLarge) ++refusedTooLarge;
+        }
+    }
+    // Some of the zero bombs keep enough of their stream to reach the cap.
+    EXPECT_GT(refusedTooLarge, 0);
 }

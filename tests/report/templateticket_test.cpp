@@ -8,6 +8,7 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/templateticket.h"
+#include "report/designbomb_fixture.h"
 #include "support/teststation.h"
 
 using namespace servora;
@@ -278,4 +279,19 @@ TEST_F(TemplateTicketTest, ADesignCanReadTheItemsThroughRmSql) {
     ASSERT_EQ(fresh.rows.size(), 1);
     EXPECT_EQ(fresh.rows[0][fresh.columnIndex(u"FoodName"_s)].toString(), u"青岛啤酒"_s);
     EXPECT_EQ(fresh.rows[0][fresh.columnIndex(u"F_Money"_s)].toDouble(), 30.0);
+}
+
+// One damaged design row must not take the station's memory on every ticket: the printer
+// refuses it with the reason, and prints nothing.
+TEST_F(TemplateTicketTest, ADesignThatInflatesPastTheCapIsRefused) {
+    addItem(u"青岛啤酒"_s, 2, 15);
+    storeDesign(u"03101"_s, PackedZeros(kMaxDesignBytes + 1));
+    try {
+        print(group());
+        FAIL() << "an oversized design printed";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(u"03101"_s));
+        EXPECT_TRUE(e.text().contains(u"16 MiB"_s)) << e.text().toStdString();
+    }
+    EXPECT_TRUE(printer.jobs.isEmpty());
 }

@@ -60,3 +60,23 @@ TEST(StationArguments, RefusesBadCommandLines) {
             << a.error.toStdString() << " for " << c.args.join(u' ').toStdString();
     }
 }
+
+TEST(StationArguments, TicketFolderComesFromAFolderPrinterSettingOnly) {
+    const struct {
+        const char16_t* target;
+        const char16_t* folder;
+    } cases[] = {
+        {u"folder:/srv/tickets", u"/srv/tickets"},
+        {u"folder:/srv/tickets:pdf", u"/srv/tickets"},
+        {u"FOLDER:rel/t:both", u"rel/t"},
+        {u" folder:/srv/t:png ", u"/srv/t"},
+        {u"folder:/srv/a:b", u"/srv/a:b"},  // not a format: part of the path
+        {u"cups", u""},
+        {u"cups:Bar", u""},
+        {u"escpos:tcp:127.0.0.1:9100", u""},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TicketFolderOf(QString::fromUtf16(c.target)), QString::fromUtf16(c.folder))
+            << QString::fromUtf16(c.target).toStdString();
+}

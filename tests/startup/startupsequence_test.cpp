@@ -242,6 +242,8 @@ TEST(NetworkedStartup, FindsTheServerFetchesEverythingAndConnects) {
     EXPECT_TRUE(sys.acOkSys.isOpen());
     EXPECT_TRUE(s.station.clock().lastSystemTimeSet().isValid());
     EXPECT_TRUE(s.udpMain.isActive());  // announcements keep arriving after start-up
+    // From now on only the server that answered is heard.
+    EXPECT_EQ(sys.DiscoveredMainServerIp, u"127.0.0.1"_s);
 }
 
 TEST(NetworkedStartup, ConfiguredAddressGetsOneRequestAndIsUsed) {
@@ -329,6 +331,24 @@ TEST(NetworkedStartup, LinkFailuresEndStartUpWithTheirMessages) {
         EXPECT_FALSE(s.run());
         EXPECT_EQ(s.prompts(), QStringList{u"连接主服务器失败,请检查主服务器程序是否开启."_s});
     }
+}
+
+// A main server that takes the stream connection and then says nothing: start-up ends after
+// [Station] StreamTimeout seconds with the network message instead of waiting for ever.
+TEST(NetworkedStartup, AStalledStreamTransferEndsAfterTheTimeOut) {
+    NetworkedStation s;
+    sim::MainServerSim server(loopbackServer(clientRecord()));
+    ASSERT_TRUE(server.start());
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    s.configure(server.udpPort(), silent.serverPort(), u"[Station]\nStreamTimeout=1"_s);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(s.run());
+    EXPECT_LT(timer.elapsed(), 10000);
+    ASSERT_EQ(s.prompts().size(), 1);
+    EXPECT_TRUE(s.prompts().first().contains(u"STREAM_CLIENTINFO"_s));
+    EXPECT_TRUE(s.prompts().first().contains(StreamStalledText(1000))) << s.prompts().first().toStdString();
 }
 
 TEST(NetworkedStartup, DatabaseThatDoesNotOpenIsReportedAndStartUpEndsAtTheVersionCheck) {

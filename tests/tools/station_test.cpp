@@ -2,6 +2,8 @@
 // for one print point, with a time limit, offscreen.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -80,6 +82,44 @@ TEST_F(StationProgram, RefusalsEndWithAReasonAndAnExitCode) {
     }
 }
 
+// A print point bound to another computer: the refusal is said once, not twice.
+TEST_F(StationProgram, TheComputerRefusalIsSaidOnce) {
+    {
+        servora::SystemClock clock;
+        servora::DbConnection db(clock);
+        db.useSqlite(database_);
+        ASSERT_TRUE(db.open());
+        servora::SqlQuery(db, u"insert into PrintFoodSet (PFS_No, PFS_Name, PFS_SetCode, PFS_LimitedPcName) "
+                              u"values ('02', '厨房', '21', 'no-such-computer')"_s).exec();
+    }
+    QProcess station;
+    start(station, standAlone(u"02"_s, 3));
+    ASSERT_TRUE(station.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(station.readAllStandardError());
+    EXPECT_EQ(station.exitCode(), 1) << errors.toStdString();
+    EXPECT_EQ(errors.count(u"你的电脑被限制登录该出品点!"_s), 1) << errors.toStdString();
+}
+
+// Tickets sent to a folder by the configuration file (no --ticket-dir): the screenshots go
+// beside them, not into the working folder.
+TEST_F(StationProgram, ScreenshotsGoBesideTicketsOfAFolderPrinter) {
+    const QString tickets = dir_.filePath(u"tickets"_s);
+    ASSERT_TRUE(QDir().mkpath(tickets));
+    const QString config = dir_.filePath(u"station.ini"_s);
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((u"[Station]\nDatabase="_s + database_ + u"\nPrinter=folder:"_s + tickets + u":png\n"_s).toUtf8());
+    }
+    QProcess station;
+    start(station, {u"--config"_s, config, u"--print-point"_s, u"01"_s, u"--quit-after"_s, u"4"_s,
+                    u"--screenshot-every"_s, u"1"_s});
+    ASSERT_TRUE(station.waitForFinished(120000));
+    EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardError().toStdString();
+    EXPECT_FALSE(QDir(tickets).entryList({u"screen-*.png"_s}).isEmpty());
+    EXPECT_TRUE(QDir(dir_.path()).entryList({u"screen-*.png"_s}).isEmpty());
+}
+
 TEST_F(StationProgram, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
     QProcess first;
     start(first, standAlone(u"01"_s, 60));
@@ -88,7 +128,11 @@ TEST_F(StationProgram, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
     QProcess second;
     start(second, standAlone(u"01"_s, 60));
     ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitCode(), 0);
+    // A code of its own, and a line that says why, so that start scripts can tell.
+    EXPECT_EQ(second.exitCode(), 3);
+    const QString errors = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(errors.contains(u"已在运行"_s)) << errors.toStdString();
+    EXPECT_EQ(errors.count(u"servora:"_s), 1) << errors.toStdString();  // one line of ours
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();

@@ -204,6 +204,12 @@ void TfrmMain::makeStatusBar() {
     // The printer's last failure, in plain words, so staff see why a ticket did not come.
     printerStatus_ = new QLabel(bar);
     bar->addPermanentWidget(printerStatus_);
+    // Right after the connection icon, shown only while the link is down or just healed:
+    // then it matters more than the venue's texts, which give way at the right.
+    linkStatus_ = new QLabel(bar);
+    linkStatus_->setStyleSheet(u"QLabel { color: #b00020; }"_s);
+    bar->insertWidget(1, linkStatus_);
+    linkStatus_->hide();
     redrawConnectionPanel();
 }
 
@@ -291,6 +297,15 @@ void TfrmMain::redrawConnectionPanel() {
 void TfrmMain::setCardReaderStatus(const QString& text) { panels_[1]->setText(text); }
 
 void TfrmMain::setPrinterStatus(const QString& text) { printerStatus_->setText(text); }
+
+void TfrmMain::setLinkStatus(const QString& text) {
+    linkStatus_->setText(text);
+    linkStatus_->setMinimumWidth(text.isEmpty() ? 0 : linkStatus_->fontMetrics().horizontalAdvance(text) + 8);
+    linkStatus_->setVisible(!text.isEmpty());
+    redrawConnectionPanel();
+}
+
+QString TfrmMain::linkStatusText() const { return linkStatus_->text(); }
 
 QString TfrmMain::statusPanelText(int panel) const {
     return panel >= 0 && panel < 7 ? panels_[panel]->text() : QString();

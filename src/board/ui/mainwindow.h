@@ -56,6 +56,9 @@ public:
     void setCardReaderStatus(const QString& text);
     void setSmallLogo(const QByteArray& pictureBytes);
     void setPrinterStatus(const QString& text);
+    // The database link's state while it heals itself (empty while it is up).
+    void setLinkStatus(const QString& text);
+    QString linkStatusText() const;
 
     QString statusPanelText(int panel) const;
     ConnectionIcon shownConnectionIcon() const { return shownIcon_; }
@@ -109,6 +112,7 @@ private:
     QLabel* connectionPanel_ = nullptr;
     std::array<QLabel*, 7> panels_{};
     QLabel* printerStatus_ = nullptr;
+    QLabel* linkStatus_ = nullptr;
     ConnectionIcon shownIcon_ = ConnectionIcon::Disconnected;
 };
 

@@ -53,6 +53,7 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     if (!PrintPointLogin::DateFormatIsSound()) {
         start.error = u"系统日期格式不正确，请将系统日期格式设置为yyyy-MM-dd再启动本程序"_s;
         sys.prompter().ShowPrompt(start.error);
+        start.errorShown = true;
         return start;
     }
     PrintPointLogin login(sys, options.decodePassword);
@@ -63,6 +64,8 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
                                      options.hostName);
         if (result.outcome != PrintPointLogin::Outcome::LoggedIn) {
             start.error = refusalText(result.outcome, options.unattendedPrintPoint);
+            // The login itself shows the computer refusal.
+            start.errorShown = result.outcome == PrintPointLogin::Outcome::ComputerRefused;
             return start;
         }
     } else {

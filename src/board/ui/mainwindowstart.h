@@ -29,10 +29,12 @@ struct MainWindowStartOptions {
     bool show = true;
 };
 
-// Outcome of the main window start; on refusal `error` says why in plain words.
+// Outcome of the main window start; on refusal `error` says why in plain words, and
+// `errorShown` tells whether the prompter already showed it (the caller must not repeat it).
 struct MainWindowStart {
     std::unique_ptr<TfrmMain> window;
     QString error;
+    bool errorShown = false;
 };
 
 // Creates the main window hidden, runs the print point login and, after a successful one,

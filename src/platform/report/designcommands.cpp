@@ -165,8 +165,12 @@ int unpack(const Options& o, QTextStream& out) {
     const QByteArray stored = readFile(o.positional[0]);
     if (IsPlainDesignStream(stored))
         throw CommandFailure{o.positional[0] + u" 是原报表设计器的格式，未压缩，不需要解包，本程序也不能读取它"_s};
-    const QByteArray design = UnpackStoredDesign(stored);
-    if (design.isEmpty()) throw CommandFailure{o.positional[0] + u": 长度或校验值不符，或压缩数据损坏"_s};
+    DesignUnpackError problem = DesignUnpackError::None;
+    const QByteArray design = UnpackStoredDesign(stored, &problem);
+    if (design.isEmpty())
+        throw CommandFailure{o.positional[0] + u": "_s +
+                             DesignUnpackProblem(problem == DesignUnpackError::None
+                                                     ? DesignUnpackError::BadEnvelope : problem)};
     writeFile(o.positional[1], design);
     out << o.positional[1] << u": "_s << design.size() << u" 字节\n"_s;
     return 0;
@@ -210,7 +214,10 @@ int exportDesign(const Options& o, QTextStream& out) {
     const QByteArray stored = storedDesign(venue.db(), o.no, nullptr);
     if (IsPlainDesignStream(stored))
         throw CommandFailure{u"报表 "_s + o.no + u" 是原报表设计器的格式，本程序不能读取，需要重新设计"_s};
-    const QByteArray design = UnpackStoredDesign(stored);
+    DesignUnpackError problem = DesignUnpackError::None;
+    const QByteArray design = UnpackStoredDesign(stored, &problem);
+    if (problem == DesignUnpackError::TooLarge)
+        throw CommandFailure{u"报表 "_s + o.no + u": "_s + DesignUnpackProblem(problem)};
     if (design.isEmpty()) throw CommandFailure{u"报表 "_s + o.no + u" 的存储数据校验不符或已损坏"_s};
     writeFile(o.positional[0], design);
     out << o.positional[0] << u": "_s << design.size() << u" 字节\n"_s;

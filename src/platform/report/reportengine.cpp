@@ -109,6 +109,14 @@ void ReportEngine::setDesign(const ReportDesign& design, const QString& designNa
     state_ = DesignState::Loaded;
 }
 
+void ReportEngine::refuseDesign(const QString& designName, const QString& reason) {
+    design_ = ReportDesign{};
+    designName_ = designName;
+    loadError_ = reason;
+    datasets_.clear();
+    state_ = DesignState::Unreadable;
+}
+
 QString ReportEngine::designProblem() const {
     const QString name = u"报表\""_s + designName_ + u'"';
     switch (state_) {
@@ -205,7 +213,12 @@ void ReportEngine::exportPdf(const QString& path, double dpi) {
 
 void LoadReportDesign(ReportEngine& engine, const QVariant& designColumn, const QString& designName) {
     const QByteArray stored = designColumn.isNull() ? QByteArray() : designColumn.toByteArray();
-    engine.loadDesignStream(UnpackStoredDesign(stored), designName);
+    DesignUnpackError problem = DesignUnpackError::None;
+    const QByteArray stream = UnpackStoredDesign(stored, &problem);
+    if (problem == DesignUnpackError::TooLarge)
+        engine.refuseDesign(designName, DesignUnpackProblem(problem));
+    else
+        engine.loadDesignStream(stream, designName);
 }
 
 QList<QImage> RenderReportImages(const ReportLayout& layout) {

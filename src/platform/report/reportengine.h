@@ -46,6 +46,9 @@ public:
     // a reason that prepare() and print() report.
     void loadDesignStream(const QByteArray& stream, const QString& designName);
     void setDesign(const ReportDesign& design, const QString& designName);
+    // Leaves an empty design that cannot print, for the reason given (a stored design that
+    // was refused before it reached the engine).
+    void refuseDesign(const QString& designName, const QString& reason);
     const ReportDesign& design() const { return design_; }
     DesignState designState() const { return state_; }
     const QString& designName() const { return designName_; }

@@ -15,6 +15,7 @@
 #include "dispatch/templateticket.h"
 #include "consoleprompter.h"
 #include "link/datagramserver.h"
+#include "link/linkhealer.h"
 #include "link/sysset.h"
 #include "platform/cardreader/cardrouting.h"
 #include "platform/cardreader/m1backend.h"
@@ -43,9 +44,9 @@ void printError(const QString& text) {
 // Reports follow the tickets: into the ticket folder as PDF files, else to the spooler
 // (the named printer, or the default one).
 std::unique_ptr<ReportPrinter> makeReportPrinter(const QString& ticketTarget) {
+    if (const QString folder = TicketFolderOf(ticketTarget); !folder.isEmpty())
+        return std::make_unique<PdfFolderReportPrinter>(folder);
     const QStringList parts = ticketTarget.split(u':');
-    if (parts.value(0) == u"folder"_s && parts.size() >= 2)
-        return std::make_unique<PdfFolderReportPrinter>(parts.at(1));
     if (parts.value(0) == u"cups"_s && parts.size() >= 2)
         return std::make_unique<SystemReportPrinter>(parts.mid(1).join(u':'));
     return std::make_unique<SystemReportPrinter>();
@@ -79,10 +80,14 @@ int RunStation(GuardedApplication& app) {
     const StationArguments args = ParseStationArguments(app.arguments());
     if (!args.ok()) {
         printError(args.error);
-        return 2;
+        return kExitBadCommandLine;
     }
     SingleInstance instance;
-    if (instance.claim()) return 0;
+    if (instance.claim()) {
+        // Start scripts can tell this from a failed start by the exit code.
+        printError(u"另一个出品管理程序已在运行，已将它切换到前台；本次启动退出"_s);
+        return kExitAnotherCopyRuns;
+    }
 
     // A station started for one print point with a time limit, or without a screen, runs
     // without anyone to read a box: its messages go to standard error instead.
@@ -103,9 +108,9 @@ int RunStation(GuardedApplication& app) {
     startup.configFile = args.configFile;
     if (!args.configFile.isEmpty() && !QFileInfo::exists(args.configFile)) {
         printError(u"配置文件不存在: "_s + args.configFile);
-        return 2;
+        return kExitBadCommandLine;
     }
-    if (!RunStartup(sys, udpMain, startup)) return 1;
+    if (!RunStartup(sys, udpMain, startup)) return kExitStartupFailed;
 
     QString printerProblem;
     const QString printerTarget = PrinterTargetFromArgs(app.arguments(), sys.PrinterTarget);
@@ -130,8 +135,8 @@ int RunStation(GuardedApplication& app) {
     options.unattendedPassword = qEnvironmentVariable("SERVORA_PASSWORD");
     MainWindowStart start = StartMainWindow(sys, options);
     if (!start.window) {
-        if (!start.error.isEmpty()) printError(start.error);
-        return start.error.isEmpty() ? 0 : 1;
+        if (!start.error.isEmpty() && !start.errorShown) printError(start.error);
+        return start.error.isEmpty() ? 0 : kExitStartupFailed;
     }
     TfrmMain& window = *start.window;
     window.setCardReaderStatus(cardReader.statusText());
@@ -150,12 +155,22 @@ int RunStation(GuardedApplication& app) {
                          });
     }
     if (!printer) window.setPrinterStatus(u"打印机设置有误: "_s + printerProblem);
+    // A closed database link is retried by itself (5 s doubling to 60 s), in the status bar.
+    LinkHealer healer(sys);
+    QObject::connect(&healer, &LinkHealer::statusChanged, &window, &TfrmMain::setLinkStatus);
+    if (unattended)
+        QObject::connect(&healer, &LinkHealer::statusChanged, &window, [](const QString& text) {
+            if (!text.isEmpty()) printError(text);
+        });
+    healer.start();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { raiseWindow(&window); });
 
     // Pictures of the main window for demos and checks that run without a screen.
     if (args.screenshotEverySeconds > 0) {
-        const QString folder = args.ticketDir.isEmpty() ? QDir::currentPath() : args.ticketDir;
+        // Beside the tickets when they go to a folder (--ticket-dir or Printer=folder:DIR).
+        const QString ticketFolder = TicketFolderOf(printerTarget);
+        const QString folder = ticketFolder.isEmpty() ? QDir::currentPath() : ticketFolder;
         auto* camera = new QTimer(&window);
         QObject::connect(camera, &QTimer::timeout, &window, [&window, folder, &clock] {
             const QString name = u"screen-"_s + clock.now().toString(u"yyyyMMdd-hhmmss"_s) + u".png"_s;

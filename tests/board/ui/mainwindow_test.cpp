@@ -16,6 +16,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/loginwindow.h"
+#include "link/linkhealer.h"
 #include "platform/printing/recordingcanvas.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "platform/report/reportprinter.h"
@@ -74,6 +75,28 @@ TEST(MainWindow, RefreshTickSkipsEverythingWhileDisconnected) {
     window.Timer1Timer();
     EXPECT_EQ(loads, 3);
     EXPECT_EQ(polls, 2);
+}
+
+// The self-healing link's line in the status bar, as the station wires it. With
+// SERVORA_SCREENSHOT_DIR set, the window at 1024x768 with the link down is written there.
+TEST(MainWindow, TheLinkLineTellsWhenTheNextAttemptComes) {
+    TestStation station(TestStation::Storage::File);
+    TfrmMain window(station.sys(), plainDecode);
+    LinkHealer healer(station.sys());
+    QObject::connect(&healer, &LinkHealer::statusChanged, &window, &TfrmMain::setLinkStatus);
+    EXPECT_TRUE(window.linkStatusText().isEmpty());
+
+    station.db().close();
+    healer.check();
+    EXPECT_EQ(window.linkStatusText(), u"数据库已断开，5秒后自动重连"_s);
+    EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Disconnected);
+    window.resize(1024, 768);
+    if (const QString dir = qEnvironmentVariable("SERVORA_SCREENSHOT_DIR"); !dir.isEmpty())
+        window.grab().save(QDir(dir).filePath(u"main-window-link-down.png"_s));
+
+    EXPECT_TRUE(healer.attempt());
+    EXPECT_EQ(window.linkStatusText(), u"网络数据已恢复连接!"_s);
+    EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Live);
 }
 
 TEST(MainWindow, StatusBarAndStockCaption) {
@@ -207,12 +230,18 @@ TEST(MainWindowStart, UnattendedLoginUsesTheSameRules) {
     MainWindowStart start = StartMainWindow(station.sys(), options);
     EXPECT_EQ(start.window, nullptr);
     EXPECT_FALSE(start.error.isEmpty());
+    // Not shown yet: the program entry says it once.
+    EXPECT_FALSE(start.errorShown);
+    EXPECT_TRUE(station.prompter().texts.isEmpty());
 
     options.unattendedPassword = u"7"_s;
     options.hostName = u"other"_s;
     start = StartMainWindow(station.sys(), options);
     EXPECT_EQ(start.window, nullptr);
     EXPECT_EQ(start.error, u"你的电脑被限制登录该出品点!"_s);
+    // The login showed it already, so the program entry must not say it a second time.
+    EXPECT_TRUE(start.errorShown);
+    EXPECT_EQ(station.prompter().texts, QStringList{u"你的电脑被限制登录该出品点!"_s});
 
     options.hostName = u"kiosk"_s;
     start = StartMainWindow(station.sys(), options);

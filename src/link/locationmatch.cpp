@@ -1,0 +1,25 @@
+#include "link/locationmatch.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+bool LocationAsNumber(const QString& value, qint64* number) {
+    const QString t = value.trimmed();
+    if (t.isEmpty() || t.size() > 18) return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    *number = t.toLongLong();
+    return true;
+}
+
+LocationCondition LocationEquals(const SqlDialect& dialect, const QString& column,
+                                 const QString& value) {
+    qint64 number = 0;
+    if (LocationAsNumber(value, &number))
+        return {dialect.wholeNumberOrNull(column) + u"=?"_s, {number}};
+    // Texts are compared as texts; an empty one is '' rather than NULL.
+    return {column + u"=?"_s, {value.isNull() ? u""_s : value}};
+}
+
+}  // namespace servora
