@@ -108,10 +108,9 @@ void BM_IdleTick(benchmark::State& state) {
     if (v.cycle->printedRows().size() != 26) state.SkipWithError("the list is not full");
 }
 
-// A tick that dispatches one group of three: selection, completeness, group query, amounts,
-// print group number, ticket (recorded), write-back and the list.
-void BM_DispatchTick(benchmark::State& state) {
-    Venue& v = venue(static_cast<int>(state.range(0)));
+// Dispatches the venue's last group once per iteration and checks it went out, marked
+// for the mode: the column a normal point marks, or the mix-print one.
+void runDispatchTicks(benchmark::State& state, Venue& v) {
     for (auto _ : state) {
         state.PauseTiming();
         v.makeLastGroupPending();
@@ -119,21 +118,21 @@ void BM_DispatchTick(benchmark::State& state) {
         v.cycle->AutoPrintTimer();
     }
     if (v.canvas.documents.size() != 1) state.SkipWithError("the group did not print");
+    const QString marked = v.mixPrint ? u"F_MixPrint"_s : u"F_IfPrinted"_s;
+    if (v.station.scalar(u"select count(*) from Folio where "_s + marked + u"=1 and F_InputGroupID=?"_s,
+                         {v.lastGroup}).toInt() != kItemsPerGroup)
+        state.SkipWithError("the group was not marked");
+}
+
+// A tick that dispatches one group of three: selection, completeness, group query, amounts,
+// print group number, ticket (recorded), write-back and the list.
+void BM_DispatchTick(benchmark::State& state) {
+    runDispatchTicks(state, venue(static_cast<int>(state.range(0))));
 }
 
 // The same tick at a mix-print point: the selection looks for F_MixPrint=0 instead.
 void BM_DispatchTickMixPrint(benchmark::State& state) {
-    Venue& v = venue(static_cast<int>(state.range(0)), true);
-    for (auto _ : state) {
-        state.PauseTiming();
-        v.makeLastGroupPending();
-        state.ResumeTiming();
-        v.cycle->AutoPrintTimer();
-    }
-    if (v.canvas.documents.size() != 1) state.SkipWithError("the group did not print");
-    if (v.station.scalar(u"select count(*) from Folio where F_MixPrint=1 and F_InputGroupID=?"_s,
-                         {v.lastGroup}).toInt() != kItemsPerGroup)
-        state.SkipWithError("the group was not marked mix-printed");
+    runDispatchTicks(state, venue(static_cast<int>(state.range(0)), true));
 }
 
 BENCHMARK(BM_DispatchTickMixPrint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)
