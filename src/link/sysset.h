@@ -103,6 +103,8 @@ public:
     // Where tickets go: "cups", "cups:NAME", "escpos:tcp:HOST[:PORT]", "escpos:dev:PATH",
     // "folder:DIR[:png|pdf|both]" (see README).
     QString PrinterTarget = QStringLiteral("cups");
+    // Seconds a receipt printer has to confirm a ticket, plus time for the ticket's size.
+    int PrinterAcceptTimeout = 15;
     // Staff-card readers (see README): "COM" + n is SerialPortPrefix + (n - 1); the
     // contactless backend ("none" or "simulated") and the simulated reader's card socket.
     QString SerialPortPrefix = QStringLiteral("/dev/ttyS");

@@ -151,3 +151,14 @@ TEST(StationConfig, UpdateCheckerNamesAndAddress) {
     EXPECT_EQ(sys.UpdaterLibrary, u"lib7z.so"_s);
     EXPECT_EQ(sys.UpdateDownloadUrl, u"https://download.example.com/update.zip"_s);
 }
+
+// How long a receipt printer has to confirm a ticket: 15 s unless [Station] says otherwise.
+TEST(StationConfig, PrinterAcceptTimeoutHasItsDefaultAndCanBeSet) {
+    TestStation station;
+    QTemporaryDir dir;
+    TSysset& sys = station.sys();
+    readConfig(sys, dir, u"[Server]\r\n主控IP=192.0.2.7\r\n"_s);
+    EXPECT_EQ(sys.PrinterAcceptTimeout, 15);
+    readConfig(sys, dir, u"[Station]\r\nPrinterAcceptTimeout=40\r\n"_s);
+    EXPECT_EQ(sys.PrinterAcceptTimeout, 40);
+}

@@ -15,7 +15,10 @@ namespace servora {
 //   "escpos:dev:PATH"           an ESC/POS printer on a device file (/dev/usb/lp0)
 //   "folder:DIR[:png|pdf|both]" one file per ticket in DIR (png by default)
 // An empty setting means "cups". Anything else answers nullptr and says why in *error.
-std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* error = nullptr);
+// A receipt printer has `acceptTimeoutSeconds` (plus time for the ticket's size) to confirm
+// each ticket.
+std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* error = nullptr,
+                                               int acceptTimeoutSeconds = 15);
 
 // The printer setting after the command line: "--ticket-dir DIR" (or "--ticket-dir=DIR")
 // sends tickets to a folder whatever the configuration says.
