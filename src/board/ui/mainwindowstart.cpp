@@ -11,6 +11,7 @@
 #include "dispatch/ui/loginwindow.h"
 #include "link/clientinfo.h"
 #include "link/sysset.h"
+#include "menu/sqlreportdatasource.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "platform/report/reportengine.h"
 #include "platform/core/prompter.h"
@@ -46,7 +47,8 @@ void wireReportCommand(TSysset& sys, TfrmMain& window, const MainWindowStartOpti
     auto decode = options.decodePassword;
     QObject::connect(window.btnReport, &QToolButton::clicked, &window, [&sys, &window, printer, decode] {
         const QString cipher = ClientInfoText(sys.ClientInfo, kVenueNameCipher).trimmed();
-        ReportEngine engine(&sys.acOkSys, sys.clock(), printer);
+        SqlReportDataSource data(sys.acOkSys);
+        ReportEngine engine(&data, sys.clock(), printer);
         TfrmNPrintReport dialog(sys, engine, decode ? decode(cipher) : QString(), &window);
         dialog.ShowReportList(u"03"_s);
         dialog.exec();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "menu/sqlreportdatasource.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportprinter.h"
 #include "support/teststation.h"
@@ -55,7 +56,8 @@ protected:
         return engine.prepare(203);
     }
     TestStation st;
-    ReportEngine engine{&st.db(), st.clock()};
+    SqlReportDataSource data{st.db()};
+    ReportEngine engine{&data, st.clock()};
 };
 
 }  // namespace
@@ -143,7 +145,8 @@ TEST(DocumentReport, A4DocumentPagesCarryHeadersFootersAndPageNumbers) {
         st.insert(u"CK_HuoPin"_s, {{"HP_No", i}, {"HP_Name", QString(u"酒水"_s + QString::number(i))}});
         st.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", i}, {"DJ_ID", 5}, {"HP_No", i}, {"DJMX_ShuLiang", 1.5}});
     }
-    ReportEngine engine(&st.db(), st.clock());
+    SqlReportDataSource data(st.db());
+    ReportEngine engine(&data, st.clock());
     engine.loadDesignStream(designFile(u"11003"_s), u"调拨单"_s);
     engine.defineVariable(u"rmReportName"_s, u"调拨单"_s);
     engine.defineVariable(u"rmDanJuID"_s, u"5"_s);

@@ -2,12 +2,11 @@
 
 #include <QFile>
 
+#include "dispatch/templateticket.h"
 #include "platform/printing/recordingcanvas.h"
-#include "platform/report/canvasreportprinter.h"
 #include "platform/report/designenvelope.h"
-#include "platform/report/reportengine.h"
-#include "platform/report/templateticket.h"
 #include "support/teststation.h"
+#include "../ticket_fixture.h"
 
 using namespace servora;
 using namespace servora::testing;
@@ -20,23 +19,23 @@ QByteArray packedDefault(const QString& no) {
     return f.open(QIODevice::ReadOnly) ? PackDesign(f.readAll()) : QByteArray();
 }
 
-TemplateTicketInput twoItems() {
-    TemplateTicketInput in;
-    in.Items.columns = {u"F_ID"_s, u"FoodName"_s, u"F_Price"_s, u"F_Quantity"_s, u"F_Money"_s,
-                        u"F_Monad"_s, u"F_InputClerk"_s, u"F_AddsName1"_s, u"F_Note"_s,
-                        u"F_SettleFlag"_s, u"F_PayWayName"_s, u"F_AuthorizeClerkName"_s};
-    in.Items.rows = {{1, u"青岛啤酒"_s, 15, 2, 30, u"瓶"_s, u"李娜"_s, u"冰镇"_s, QString(), 0, u"现金"_s, QString()},
-                     {2, u"果盘"_s, 68, 1, 68, u"份"_s, u"李娜"_s, QString(), QString(), 0, u"现金"_s, QString()}};
+TemplateTicketArgs twoItems() {
+    TemplateTicketArgs in;
+    in.Items = {MakeItem(u"青岛啤酒"_s, "15", "2", u"瓶"_s), MakeItem(u"果盘"_s, "68", "1")};
+    in.Items[0].F_ID = 1;
+    in.Items[0].F_AddsName1 = u"冰镇"_s;
+    in.Items[1].F_ID = 2;
     in.MasterID = u"M0314027"_s;
     in.RoomNo = u"V08"_s;
     in.PrintGroupID = u"3"_s;
     in.Total = Money::fromWhole(98);
+    in.VenueName = u"星光KTV"_s;
     return in;
 }
 
 }  // namespace
 
-TEST(CanvasReportPrinter, TemplateTicketsReachTheStationPrinterAsReceiptPictures) {
+TEST(TemplateTicketCanvas, TemplateTicketsReachTheStationPrinterAsReceiptPictures) {
     TestStation st;
     st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03101"_s}, {"RD_DesignData", packedDefault(u"03101"_s)}});
     st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03102"_s}, {"RD_DesignData", packedDefault(u"03102"_s)}});
@@ -44,9 +43,7 @@ TEST(CanvasReportPrinter, TemplateTicketsReachTheStationPrinterAsReceiptPictures
     st.sys().MergeWay = 1;
     st.sys().SecondMode = 1;
     RecordingCanvas canvas;
-    CanvasReportPrinter printer(canvas);
-    ReportEngine engine(&st.db(), st.clock(), &printer);
-    PrintTicketByTemplate(st.sys(), engine, u"星光KTV"_s, twoItems());
+    PrintTicketByTemplate(st.sys(), canvas, twoItems());
 
     ASSERT_EQ(canvas.documents.size(), 3);  // the group ticket, then one per item
     for (const RecordingCanvas::Document& doc : canvas.documents) {
@@ -58,16 +55,14 @@ TEST(CanvasReportPrinter, TemplateTicketsReachTheStationPrinterAsReceiptPictures
     EXPECT_GT(canvas.documents[0].page.items[0].image.height(), canvas.documents[1].page.items[0].image.height());
 }
 
-TEST(CanvasReportPrinter, APrinterThatRefusesStopsTheTicket) {
+TEST(TemplateTicketCanvas, APrinterThatRefusesStopsTheTicket) {
     TestStation st;
     st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03102"_s}, {"RD_DesignData", packedDefault(u"03102"_s)}});
     st.sys().MergeWay = 0;
     RecordingCanvas canvas;
     canvas.refuseWith = PrinterFault::PaperOut;
     canvas.refuseFrom = 1;
-    CanvasReportPrinter printer(canvas);
-    ReportEngine engine(&st.db(), st.clock(), &printer);
-    EXPECT_THROW(PrintTicketByTemplate(st.sys(), engine, u"星光KTV"_s, twoItems()), PrinterError);
+    EXPECT_THROW(PrintTicketByTemplate(st.sys(), canvas, twoItems()), PrinterError);
     ASSERT_EQ(canvas.documents.size(), 2);
     EXPECT_EQ(canvas.documents[1].state, RecordingCanvas::DocState::Refused);
 }
