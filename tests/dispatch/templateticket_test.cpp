@@ -10,6 +10,7 @@
 #include "platform/report/recordingreportprinter.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
+#include "support/reportdesigns.h"
 #include "ticket_fixture.h"
 
 using namespace servora;
@@ -18,18 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray packedDefault(const QString& no) {
-    QFile f(QStringLiteral(SERVORA_SOURCE_DIR) + u"/db/designs/"_s + no + u".json"_s);
-    return f.open(QIODevice::ReadOnly) ? PackDesign(f.readAll()) : QByteArray();
-}
-
 // A print point printing from the stored designs, with a recorder in place of the printer.
 class TemplateVenue : public DispatchVenue {
 public:
     TemplateVenue() {
         st.sys().BillFormat = 1;
-        storeDesign(u"03101"_s, packedDefault(u"03101"_s));
-        storeDesign(u"03102"_s, packedDefault(u"03102"_s));
+        storeDesign(u"03101"_s, PackedDefaultDesign(u"03101"_s));
+        storeDesign(u"03102"_s, PackedDefaultDesign(u"03102"_s));
         output.templatePrinter = [this](TSysset& sys, TicketCanvas&, const TemplateTicketArgs& args) {
             PrintTicketByTemplate(sys, reports, args);
         };
@@ -87,7 +83,7 @@ TEST(TemplateTicketDispatch, AMissingDesignPrintsNothingForThatCopyAndTheGroupIs
 
 TEST(TemplateTicketDispatch, ADesignThatCannotPrintLeavesTheGroupPendingAndLogged) {
     TemplateVenue v;
-    QByteArray damaged = packedDefault(u"03101"_s);
+    QByteArray damaged = PackedDefaultDesign(u"03101"_s);
     damaged[40] = static_cast<char>(damaged.at(40) ^ 0x01);
     v.storeDesign(u"03101"_s, damaged);
     const qint64 id = v.order({});
@@ -104,7 +100,7 @@ TEST(TemplateTicketDispatch, AFirstReprintOfAReturnIsMarked) {
     TestStation st;
     st.sys().PrintTimes = 1;
     st.sys().MergeWay = 1;
-    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03101"_s}, {"RD_DesignData", packedDefault(u"03101"_s)}});
+    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03101"_s}, {"RD_DesignData", PackedDefaultDesign(u"03101"_s)}});
     GroupItem returned = MakeItem(u"百威啤酒"_s, "15", "-2");
     returned.F_ID = 41;
     returned.F_AuthorizeClerkName = u"王经理"_s;
@@ -140,8 +136,8 @@ protected:
         sys.SecondMode = 0;
         sys.HallPayMode = 1;
         sys.ShouKuanHuiZongFlag = true;
-        storeDesign(u"03101"_s, packedDefault(u"03101"_s));
-        storeDesign(u"03102"_s, packedDefault(u"03102"_s));
+        storeDesign(u"03101"_s, PackedDefaultDesign(u"03101"_s));
+        storeDesign(u"03102"_s, PackedDefaultDesign(u"03102"_s));
         engine.setPrinter(&printer);
     }
     void storeDesign(const QString& no, const QVariant& bytes) {
@@ -364,7 +360,7 @@ TEST_F(TemplateTicketTest, ErrorsReachTheCaller) {
     EXPECT_THROW(print(group()), ReportError);
     EXPECT_EQ(printer.jobs.size(), 1);
 
-    QByteArray damaged = packedDefault(u"03101"_s);
+    QByteArray damaged = PackedDefaultDesign(u"03101"_s);
     damaged[30] = static_cast<char>(damaged.at(30) ^ 0x40);
     storeDesign(u"03101"_s, damaged);
     printer.failFrom = -1;

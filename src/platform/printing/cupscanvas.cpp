@@ -22,7 +22,7 @@ void CupsCanvas::deliver(const TicketPage& page) {
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(u"出品单"_s);
     const int heightDots = TicketPageHeight(page, metrics());
-    printer.setPageSize(QPageSize(QSizeF(kTicketWidthDots * 25.4 / kTicketDpi,
+    printer.setPageSize(QPageSize(QSizeF(page.widthDots * 25.4 / kTicketDpi,
                                          heightDots * 25.4 / kTicketDpi),
                                   QPageSize::Millimeter, u"Ticket"_s));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);

@@ -5,7 +5,7 @@
 namespace servora {
 
 // A printer of the system's spooler (CUPS): the default printer, or one named. Each
-// ticket is one job on paper 80 mm wide and as long as the ticket.
+// ticket is one job on paper as wide as the canvas's paper and as long as the ticket.
 class CupsCanvas final : public RasterPageCanvas {
 public:
     explicit CupsCanvas(QString printerName = {});

@@ -6,6 +6,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include "platform/printing/pdftextlayer.h"
+
 using namespace Qt::StringLiterals;
 
 namespace servora {
@@ -27,17 +29,22 @@ int FolderCanvas::nextNumber() {
 
 void FolderCanvas::writePdf(const TicketPage& page, const QString& path) {
     const int heightDots = TicketPageHeight(page, metrics());
-    QPdfWriter writer(path);
-    writer.setResolution(kTicketDpi);
-    writer.setPageSize(QPageSize(QSizeF(kTicketWidthDots * 25.4 / kTicketDpi,
-                                        heightDots * 25.4 / kTicketDpi),
-                                 QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(kTicketDpi);
+        writer.setPageSize(QPageSize(QSizeF(page.widthDots * 25.4 / kTicketDpi,
+                                            heightDots * 25.4 / kTicketDpi),
+                                     QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw PrinterError(PrinterFault::SpoolerRefused, u"无法写入 "_s + path);
+        PaintTicketPage(painter, page, metrics());
+        painter.end();
+    }
+    // The text of the PDF reads as drawn (searchable, copyable).
+    if (!RepairPdfTextMapsInFile(path))
         throw PrinterError(PrinterFault::SpoolerRefused, u"无法写入 "_s + path);
-    PaintTicketPage(painter, page, metrics());
-    painter.end();
 }
 
 void FolderCanvas::deliver(const TicketPage& page) {

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "platform/core/clock.h"
+#include "platform/printing/pdftextlayer.h"
 #include "platform/report/designenvelope.h"
 #include "platform/report/reportdatasource.h"
 #include "platform/report/reporterror.h"
@@ -178,11 +179,16 @@ void ReportEngine::paintOn(QPagedPaintDevice& device, double dpi) {
 }
 
 void ReportEngine::exportPdf(const QString& path, double dpi) {
-    QPdfWriter writer(path);
-    writer.setResolution(static_cast<int>(dpi));
-    writer.setCreator(u"Servora"_s);
-    writer.setTitle(designName_);
-    paintOn(writer, dpi);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(static_cast<int>(dpi));
+        writer.setCreator(u"Servora"_s);
+        writer.setTitle(designName_);
+        paintOn(writer, dpi);
+    }
+    // The text of the PDF reads as drawn (searchable, copyable).
+    if (!RepairPdfTextMapsInFile(path))
+        throw ReportError(u"报表\""_s + designName_ + u"\"无法写入 "_s + path);
 }
 
 void LoadReportDesign(ReportEngine& engine, const QVariant& designColumn, const QString& designName) {

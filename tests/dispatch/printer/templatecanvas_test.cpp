@@ -5,6 +5,7 @@
 #include "dispatch/templateticket.h"
 #include "platform/printing/recordingcanvas.h"
 #include "platform/report/designenvelope.h"
+#include "support/reportdesigns.h"
 #include "support/teststation.h"
 #include "../ticket_fixture.h"
 
@@ -13,11 +14,6 @@ using namespace servora::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray packedDefault(const QString& no) {
-    QFile f(QStringLiteral(SERVORA_SOURCE_DIR) + u"/db/designs/"_s + no + u".json"_s);
-    return f.open(QIODevice::ReadOnly) ? PackDesign(f.readAll()) : QByteArray();
-}
 
 TemplateTicketArgs twoItems() {
     TemplateTicketArgs in;
@@ -37,8 +33,8 @@ TemplateTicketArgs twoItems() {
 
 TEST(TemplateTicketCanvas, TemplateTicketsReachTheStationPrinterAsReceiptPictures) {
     TestStation st;
-    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03101"_s}, {"RD_DesignData", packedDefault(u"03101"_s)}});
-    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03102"_s}, {"RD_DesignData", packedDefault(u"03102"_s)}});
+    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03101"_s}, {"RD_DesignData", PackedDefaultDesign(u"03101"_s)}});
+    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03102"_s}, {"RD_DesignData", PackedDefaultDesign(u"03102"_s)}});
     st.sys().PrintTimes = 2;
     st.sys().MergeWay = 1;
     st.sys().SecondMode = 1;
@@ -57,7 +53,7 @@ TEST(TemplateTicketCanvas, TemplateTicketsReachTheStationPrinterAsReceiptPicture
 
 TEST(TemplateTicketCanvas, APrinterThatRefusesStopsTheTicket) {
     TestStation st;
-    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03102"_s}, {"RD_DesignData", packedDefault(u"03102"_s)}});
+    st.insert(u"Sys_ReportDesign"_s, {{"RD_No", u"03102"_s}, {"RD_DesignData", PackedDefaultDesign(u"03102"_s)}});
     st.sys().MergeWay = 0;
     RecordingCanvas canvas;
     canvas.refuseWith = PrinterFault::PaperOut;
