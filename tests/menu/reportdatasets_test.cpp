@@ -5,6 +5,7 @@
 #include "platform/report/designenvelope.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
+#include "support/reportdesigns.h"
 #include "support/teststation.h"
 
 using namespace servora;
@@ -13,15 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray designWith(const QString& datasetsJson) {
-    return (uR"({"format":"servora-report","version":1,"datasets":)"_s + datasetsJson +
-            uR"(,"bands":[{"type":"summary","height":5,"items":[]}]})"_s)
-        .toUtf8();
-}
-
-class ReportEngineTest : public ::testing::Test {
+class SqlReportDatasets : public ::testing::Test {
 protected:
-    ReportEngineTest() {
+    SqlReportDatasets() {
         st.insert(u"CK_HuoPin"_s, {{"HP_No", 1}, {"HP_Name", u"百威啤酒"_s}});
         st.insert(u"CK_HuoPin"_s, {{"HP_No", 2}, {"HP_Name", u"芝华士"_s}});
         st.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", 10}, {"DJ_ID", 7}, {"HP_No", 1}, {"DJMX_ShuLiang", 24}});
@@ -35,9 +30,9 @@ protected:
 
 }  // namespace
 
-TEST_F(ReportEngineTest, SqlDatasetsBindReportVariables) {
+TEST_F(SqlReportDatasets, SqlDatasetsBindReportVariables) {
     engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select HP.HP_Name, MX.DJMX_ShuLiang From CK_DanJuMingXi MX, CK_HuoPin HP Where MX.HP_No=HP.HP_No And MX.DJ_ID=:rmDanJuID And HP.HP_Name<>':notAParameter' Order By MX.DJMX_ID"}])"_s),
+        DesignWithDatasets(uR"([{"name":"Lines","sql":"Select HP.HP_Name, MX.DJMX_ShuLiang From CK_DanJuMingXi MX, CK_HuoPin HP Where MX.HP_No=HP.HP_No And MX.DJ_ID=:rmDanJuID And HP.HP_Name<>':notAParameter' Order By MX.DJMX_ID"}])"_s),
         u"调拨单"_s);
     // The value arrives as text, as the windows set every report variable.
     engine.defineVariable(u"rmDanJuID"_s, u"7"_s);
@@ -48,9 +43,9 @@ TEST_F(ReportEngineTest, SqlDatasetsBindReportVariables) {
     EXPECT_EQ(lines.rows[1][lines.columnIndex(u"hp_name"_s)].toString(), u"芝华士"_s);
 }
 
-TEST_F(ReportEngineTest, ValuesInVariablesNeverBecomeSql) {
+TEST_F(SqlReportDatasets, ValuesInVariablesNeverBecomeSql) {
     engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select DJMX_ID From CK_DanJuMingXi Where DJ_ID=:rmDanJuID"}])"_s),
+        DesignWithDatasets(uR"([{"name":"Lines","sql":"Select DJMX_ID From CK_DanJuMingXi Where DJ_ID=:rmDanJuID"}])"_s),
         u"调拨单"_s);
     engine.defineVariable(u"rmDanJuID"_s, u"7 Or 1=1"_s);
     engine.openDatasets();
@@ -58,9 +53,9 @@ TEST_F(ReportEngineTest, ValuesInVariablesNeverBecomeSql) {
     EXPECT_EQ(engine.datasets().value(u"lines"_s).columns, QStringList{u"DJMX_ID"_s});
 }
 
-TEST_F(ReportEngineTest, AParameterWithoutAVariableIsAnError) {
+TEST_F(SqlReportDatasets, AParameterWithoutAVariableIsAnError) {
     engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select * From CK_DanJuMingXi Where DJ_ID=:rmDanJuID"}])"_s),
+        DesignWithDatasets(uR"([{"name":"Lines","sql":"Select * From CK_DanJuMingXi Where DJ_ID=:rmDanJuID"}])"_s),
         u"调拨单"_s);
     try {
         engine.openDatasets();
@@ -70,13 +65,13 @@ TEST_F(ReportEngineTest, AParameterWithoutAVariableIsAnError) {
     }
 }
 
-TEST_F(ReportEngineTest, AFailingStatementReachesTheCaller) {
-    engine.loadDesignStream(designWith(uR"([{"name":"X","sql":"Select Nope From Nowhere"}])"_s), u"x"_s);
+TEST_F(SqlReportDatasets, AFailingStatementReachesTheCaller) {
+    engine.loadDesignStream(DesignWithDatasets(uR"([{"name":"X","sql":"Select Nope From Nowhere"}])"_s), u"x"_s);
     EXPECT_THROW(engine.openDatasets(), DbError);
 }
 
-TEST_F(ReportEngineTest, StatementVariableRunsTheProgramsQueryWithItsValues) {
-    engine.loadDesignStream(designWith(uR"([{"name":"Items","sql":"[rmSQL]"}])"_s), u"03101"_s);
+TEST_F(SqlReportDatasets, StatementVariableRunsTheProgramsQueryWithItsValues) {
+    engine.loadDesignStream(DesignWithDatasets(uR"([{"name":"Items","sql":"[rmSQL]"}])"_s), u"03101"_s);
     ReportStatement statement{u"Select DJMX_ID From CK_DanJuMingXi Where DJ_ID=? And HP_No=?"_s, {8, 2}, {}};
     engine.defineVariable(u"rmSQL"_s, statement.sql);
     engine.setStatement(u"rmSQL"_s, statement);
@@ -86,8 +81,8 @@ TEST_F(ReportEngineTest, StatementVariableRunsTheProgramsQueryWithItsValues) {
     EXPECT_EQ(items.rows[0][0].toInt(), 12);
 }
 
-TEST_F(ReportEngineTest, RowsHandedInAreOfferedByName) {
-    engine.loadDesignStream(designWith(u"[]"_s), u"03101"_s);
+TEST_F(SqlReportDatasets, RowsHandedInAreOfferedByName) {
+    engine.loadDesignStream(DesignWithDatasets(u"[]"_s), u"03101"_s);
     ReportDataset rows;
     rows.columns = {u"F_ID"_s};
     rows.rows = {{1}, {2}};
@@ -99,8 +94,8 @@ TEST_F(ReportEngineTest, RowsHandedInAreOfferedByName) {
     EXPECT_THROW(engine.openDatasets(), ReportError);
 }
 
-TEST_F(ReportEngineTest, StoredDesignsLoadInEveryForm) {
-    const QByteArray design = designWith(u"[]"_s);
+TEST_F(SqlReportDatasets, StoredDesignsLoadInEveryForm) {
+    const QByteArray design = DesignWithDatasets(u"[]"_s);
     QByteArray damaged = PackDesign(design);
     damaged[12] = static_cast<char>(damaged.at(12) ^ 1);
     const struct {
@@ -135,7 +130,7 @@ TEST_F(ReportEngineTest, StoredDesignsLoadInEveryForm) {
     }
 }
 
-TEST_F(ReportEngineTest, VariablesKeepTheOrderTheyWereDefinedIn) {
+TEST_F(SqlReportDatasets, VariablesKeepTheOrderTheyWereDefinedIn) {
     engine.defineVariable(u"rmB"_s, u"1"_s);
     engine.defineVariable(u"rmA"_s, 2);
     engine.defineVariable(u"RMB"_s, true);

@@ -4,17 +4,13 @@
 #include "platform/report/reportdatasource.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
+#include "support/reportdesigns.h"
 
 using namespace servora;
+using namespace servora::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray designWith(const QString& datasetsJson) {
-    return (uR"({"format":"servora-report","version":1,"datasets":)"_s + datasetsJson +
-            uR"(,"bands":[{"type":"summary","height":5,"items":[]}]})"_s)
-        .toUtf8();
-}
 
 // A data source that keeps the statements it is handed and answers one row each.
 class RecordingDataSource final : public ReportDataSource {
@@ -40,7 +36,7 @@ protected:
 
 TEST_F(ReportEngineTest, PlaceholdersGoToTheSourceAsBoundValuesNeverAsText) {
     engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select * From CK_DanJuMingXi Where DJ_ID=:rmDanJuID And HP_Name<>':notAParameter' And DJ_ID<>:rmDanJuID"}])"_s),
+        DesignWithDatasets(uR"([{"name":"Lines","sql":"Select * From CK_DanJuMingXi Where DJ_ID=:rmDanJuID And HP_Name<>':notAParameter' And DJ_ID<>:rmDanJuID"}])"_s),
         u"调拨单"_s);
     engine.defineVariable(u"rmDanJuID"_s, u"7 Or 1=1"_s);
     engine.openDatasets();
@@ -54,7 +50,7 @@ TEST_F(ReportEngineTest, PlaceholdersGoToTheSourceAsBoundValuesNeverAsText) {
 }
 
 TEST_F(ReportEngineTest, AStatementHandedInIsPassedOnWithItsValues) {
-    engine.loadDesignStream(designWith(uR"([{"name":"Items","sql":"[rmSQL]"}])"_s), u"03101"_s);
+    engine.loadDesignStream(DesignWithDatasets(uR"([{"name":"Items","sql":"[rmSQL]"}])"_s), u"03101"_s);
     const ReportStatement statement{u"Select F_ID From Folio Where F_ID In (?,?)"_s, {8, 9}, {}};
     engine.defineVariable(u"rmSQL"_s, statement.sql);
     engine.setStatement(u"rmSQL"_s, statement);
@@ -77,7 +73,7 @@ TEST_F(ReportEngineTest, DesignsThatNeedDataExplainWhatIsMissing) {
     };
     for (const auto& c : cases) {
         ReportEngine e(c.withSource ? &source : nullptr, clock);
-        e.loadDesignStream(designWith(c.datasets), u"x"_s);
+        e.loadDesignStream(DesignWithDatasets(c.datasets), u"x"_s);
         try {
             e.openDatasets();
             ADD_FAILURE() << c.name << ": no error";
@@ -87,7 +83,7 @@ TEST_F(ReportEngineTest, DesignsThatNeedDataExplainWhatIsMissing) {
     }
     // Rows handed in need no source at all.
     ReportEngine bare(nullptr, clock);
-    bare.loadDesignStream(designWith(u"[]"_s), u"03101"_s);
+    bare.loadDesignStream(DesignWithDatasets(u"[]"_s), u"03101"_s);
     bare.setDataset(u"Items"_s, ReportDataset{{u"F_ID"_s}, {{1}, {2}}});
     bare.openDatasets();
     EXPECT_EQ(bare.datasets().value(u"items"_s).rows.size(), 2);

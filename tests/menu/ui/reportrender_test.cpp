@@ -6,6 +6,7 @@
 #include "menu/sqlreportdatasource.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportprinter.h"
+#include "support/reportdesigns.h"
 #include "support/teststation.h"
 
 using namespace servora;
@@ -13,11 +14,6 @@ using namespace servora::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray designFile(const QString& no) {
-    QFile f(QStringLiteral(SERVORA_SOURCE_DIR) + u"/db/designs/"_s + no + u".json"_s);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Item {
     QString name;
@@ -45,7 +41,7 @@ const ReportDrawOp* findText(const ReportLaidOutPage& page, const QString& text)
 class ReceiptTest : public ::testing::Test {
 protected:
     ReceiptTest() {
-        engine.loadDesignStream(designFile(u"03101"_s), u"03101"_s);
+        engine.loadDesignStream(DefaultDesign(u"03101"_s), u"03101"_s);
         engine.defineVariable(u"rmUserName"_s, u"星光KTV"_s);
         engine.defineVariable(u"rmRoomNo"_s, u"V08"_s);
         engine.defineVariable(u"rmTotalMoney"_s, u"120"_s);
@@ -147,7 +143,7 @@ TEST(DocumentReport, A4DocumentPagesCarryHeadersFootersAndPageNumbers) {
     }
     SqlReportDataSource data(st.db());
     ReportEngine engine(&data, st.clock());
-    engine.loadDesignStream(designFile(u"11003"_s), u"调拨单"_s);
+    engine.loadDesignStream(DefaultDesign(u"11003"_s), u"调拨单"_s);
     engine.defineVariable(u"rmReportName"_s, u"调拨单"_s);
     engine.defineVariable(u"rmDanJuID"_s, u"5"_s);
     const ReportLayout l = engine.prepare(150);
