@@ -17,6 +17,7 @@ packages=(
   tdsodbc unixodbc-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth
+  poppler-utils
 )
 
 # Names are real Debian package names (dpkg-query checks exactly these): a machine that has

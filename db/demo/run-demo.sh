@@ -104,9 +104,13 @@ sim_args=(waiter --database "sqlite:$db" --rate "$rate")
 sim_pid=$!
 echo "Waiters' terminal: one entry every $rate s (log: $out/waiter.log)"
 
-# The demo station's own configuration: the simulated staff-card reader (cards can be
-# presented through its local socket) instead of a real one.
-printf '[Station]\r\nM1ReaderBackend=simulated\r\n' >"$out/Sysconf.ini"
+# The demo station's own configuration (GBK, as the venue suite writes it): the simulated
+# staff-card reader (cards can be presented through its local socket) instead of a real
+# one, and ticket columns that fit 80 mm paper (README: "Ticket columns").
+printf '%s\r\n' '[Station]' 'M1ReaderBackend=simulated' 'PaperWidth=80' \
+  '[出品]' '出品单格式=1' '出品打印字体=10' '打印合计金额=1' \
+  '出品数量位置=300' '出品金额位置=390' '出品备注位置=460' |
+  iconv -f UTF-8 -t GBK >"$out/Sysconf.ini"
 station_args=(--database "sqlite:$db" --print-point 01 --config "$out/Sysconf.ini")
 [ "$use_printer" = 1 ] || station_args+=(--ticket-dir "$tickets")
 screenshots=()

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "dispatch/groupamounts.h"
+#include "dispatch/ticketwriter.h"
 #include "link/dberror.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
@@ -17,8 +18,9 @@ namespace servora {
 
 namespace {
 
-const QString kRule = QString(56, u'-');
-const QString kItemRule = QString(45, u'=');
+constexpr int kRuleLength = 56;      // hyphens of the group ticket's rules
+constexpr int kItemRuleLength = 45;  // equals signs under an item ticket's header
+const QString kItemFooter = u"--------------出品联--------------"_s;
 const QString kFooterFace = u"Times New Roman"_s;
 // A log text, not a statement: kept in two pieces so that nothing reads it as one.
 const QString kLogText = u" Sysset.DoFunDirectPrint Update "_s + u"F_IfPrinted Error:"_s;
@@ -37,7 +39,7 @@ class LayoutPrinter {
 public:
     LayoutPrinter(TSysset& sys, TicketCanvas& canvas, const QString& venueName,
                   const QList<GroupItem>& items, const LayoutTicketValues& values)
-        : sys_(sys), cv_(canvas), venue_(venueName), items_(items), v_(values) {
+        : sys_(sys), cv_(canvas), w_(canvas), venue_(venueName), items_(items), v_(values) {
         const GroupItem first = items.value(0);
         payText_ = first.F_SettleFlag < 1 ? first.F_PayWayName : u"已支付"_s;
         isReturn_ = WholeMoney(first.F_Quantity) < Money();
@@ -63,23 +65,27 @@ private:
         return u" 第"_s + QString::number(copy) + u"联"_s;
     }
 
-    void headings(int y) {
+    // The column headings; answers the top of their last line.
+    int headings(int y) {
         const bool price = sys_.PrintUnitPrice;
+        const int step = lineHeight();
         switch (sys_.TicketLayout) {
             case 1:
             case 3:
-                cv_.textOut(0, y, u"菜品"_s);
-                cv_.textOut(sys_.QtyColumnX, y, u"数量"_s);
-                if (price) cv_.textOut(sys_.AmountColumnX, y, u"金额"_s);
-                cv_.textOut(sys_.RemarkColumnX, y, u"备注"_s);
-                break;
+                return w_.row(y,
+                              {{0, u"菜品"_s, true},
+                               {sys_.QtyColumnX, u"数量"_s},
+                               {sys_.AmountColumnX, price ? u"金额"_s : QString()},
+                               {sys_.RemarkColumnX, u"备注"_s}},
+                              step);
             case 2:
-                cv_.textOut(0, y, u"菜品/备注"_s);
-                cv_.textOut(sys_.QtyColumnX, y, u"数量"_s);
-                if (price) cv_.textOut(sys_.AmountColumnX, y, u"金额"_s);
-                break;
+                return w_.row(y,
+                              {{0, u"菜品/备注"_s, true},
+                               {sys_.QtyColumnX, u"数量"_s},
+                               {sys_.AmountColumnX, price ? u"金额"_s : QString()}},
+                              step);
             default:
-                break;
+                return y;
         }
     }
 
@@ -91,33 +97,39 @@ private:
 
         int y = 15;
         font(16, true);
-        cv_.textOut(0, y, u"房台: "_s + v_.RoomNo);
+        y = w_.text(0, y, u"房台: "_s + v_.RoomNo, lineHeight());
         if (sys_.HallPayMode == 1) {
             y += lineHeight() + 10;
             font(13);
-            cv_.textOut(0, y, u"订房人:"_s + v_.ReserveClerk);
+            y = w_.text(0, y, u"订房人:"_s + v_.ReserveClerk, lineHeight());
         }
         y += lineHeight() + 10;
         font(13);
-        cv_.textOut(0, y, u"主单:"_s + v_.MasterID.right(7));
-        const int w = cv_.textWidth(u"主单:   "_s + v_.MasterID);
-        if (v_.Reprint) cv_.textOut(w, y, isReturn_ ? u"退单--重打"_s : u"重打"_s);
-        else if (isReturn_) cv_.textOut(w, y, u"退单"_s);
+        y = w_.text(0, y, u"主单:"_s + v_.MasterID.right(7), lineHeight());
+        const QString mark = v_.Reprint ? (isReturn_ ? u"退单--重打"_s : u"重打"_s)
+                                        : (isReturn_ ? u"退单"_s : QString());
+        if (!mark.isEmpty()) {
+            const int w = cv_.textWidth(u"主单:   "_s + v_.MasterID);
+            // A long Master number leaves no room: the mark takes the next line.
+            if (w + cv_.textWidth(mark) <= w_.paperWidth()) cv_.textOut(w, y, mark);
+            else y = w_.text(0, y + lineHeight(), mark, lineHeight());
+        }
 
         y += lineHeight() + 5;
         font(12);
         QString head = u"出品:"_s + sys_.PrintPointNo + u"  序号:"_s + v_.PrintGroupID;
         if (sys_.PrintTimes > 1) head += groupCopyLabel(copy);
-        cv_.textOut(0, y, head);
+        y = w_.text(0, y, head, lineHeight());
 
         y += lineHeight() + 3;
         font(sys_.TicketFontSize);
-        cv_.textOut(0, y, kRule);
+        const QString rule = w_.rule(u'-', kRuleLength);
+        cv_.textOut(0, y, rule);
         y += lineHeight() + 3;
-        headings(y);
+        y = headings(y);
         y += lineHeight() + 3;
         cv_.setFontSize(sys_.TicketFontSize);
-        cv_.textOut(0, y, kRule);
+        cv_.textOut(0, y, rule);
 
         // The spacing only ever grows, and stays grown for the rest of the run.
         sys_.TicketLineSpacing = std::max(sys_.TicketLineSpacing, cv_.textHeight(u"备"_s));
@@ -126,24 +138,31 @@ private:
         bool charged = false;
         for (const GroupItem& item : items_) {
             const QString qty = WholeText(item.F_Quantity) + item.F_Monad;
-            const QString amount = WholeText(item.F_Money);
+            const QString amount = sys_.PrintUnitPrice ? WholeText(item.F_Money) : QString();
             switch (sys_.TicketLayout) {
                 case 1:
                 case 3:
                     y += s;
-                    cv_.textOut(0, y, item.FoodName);
-                    if (sys_.TicketLayout == 3 && cv_.textWidth(item.FoodName) < 1) throw LayoutError();
-                    cv_.textOut(sys_.QtyColumnX, y, qty);
-                    if (sys_.PrintUnitPrice) cv_.textOut(sys_.AmountColumnX, y, amount);
-                    cv_.textOut(sys_.RemarkColumnX, y, item.F_Note);
+                    if (sys_.TicketLayout == 3 && cv_.textWidth(item.FoodName) < 1) {
+                        cv_.textOut(0, y, item.FoodName);
+                        throw LayoutError();
+                    }
+                    y = w_.row(y,
+                               {{0, item.FoodName, true},
+                                {sys_.QtyColumnX, qty},
+                                {sys_.AmountColumnX, amount},
+                                {sys_.RemarkColumnX, item.F_Note, true}},
+                               s);
                     break;
                 case 2:
                     y += s;
-                    cv_.textOut(0, y, item.FoodName);
+                    y = w_.text(0, y, item.FoodName, s);
                     y += s;
-                    cv_.textOut(sys_.RemarkColumnX, y, item.F_Note);
-                    cv_.textOut(sys_.QtyColumnX, y, qty);
-                    if (sys_.PrintUnitPrice) cv_.textOut(sys_.AmountColumnX, y, amount);
+                    y = w_.row(y,
+                               {{sys_.RemarkColumnX, item.F_Note, true},
+                                {sys_.QtyColumnX, qty},
+                                {sys_.AmountColumnX, amount}},
+                               s);
                     break;
                 default:
                     break;
@@ -151,13 +170,13 @@ private:
             clerk = item.F_InputClerk;
             if (!item.F_AddsName1.isEmpty()) {
                 y += lineHeight() + 5;
-                cv_.textOut(160, y, item.F_AddsName1);
+                y = w_.text(160, y, item.F_AddsName1, lineHeight() + 5);
             }
             if (item.F_Flag.toUpper() == u"N"_s) charged = true;
         }
 
         y += lineHeight() + 5;
-        cv_.textOut(0, y, kRule);
+        cv_.textOut(0, y, rule);
         y += 5 + lineHeight() + 1;
         cv_.setFontName(kFooterFace);
         cv_.setFontSize(11);
@@ -165,25 +184,26 @@ private:
         const bool footerA = sys_.HallPayMode == 0;
         if (footerA) {
             if (sys_.PrintTotalAmount > 0)
-                cv_.textOut(cv_.textWidth(u"光棍节香槟特惠"_s), y, u"合  计:"_s + WholeText(v_.Total));
+                y = w_.text(cv_.textWidth(u"光棍节香槟特惠"_s), y, u"合  计:"_s + WholeText(v_.Total),
+                            lineHeight());
             y += lineHeight() + 10;
-            cv_.textOut(0, y, u" 点单人:"_s + clerk);
+            y = w_.text(0, y, u" 点单人:"_s + clerk, lineHeight());
             y += lineHeight() + 10;
-            cv_.textOut(0, y, u"落单时间:"_s + when);
+            y = w_.text(0, y, u"落单时间:"_s + when, lineHeight());
             if (!authoriser_.isEmpty()) {
                 y += lineHeight() + 10;
-                cv_.textOut(0, y, u"退单授权:"_s + authoriser_);
+                y = w_.text(0, y, u"退单授权:"_s + authoriser_, lineHeight());
             }
         }
         if (sys_.HallPayMode == 1 || sys_.TransNeedCard) {
             // After footer A, footer B goes on the next line instead of over its last one.
             if (footerA) y += lineHeight() + 10;
-            cv_.textOut(0, y, u"时间:"_s + when + u" 点单:"_s + clerk);
+            y = w_.text(0, y, u"时间:"_s + when + u" 点单:"_s + clerk, lineHeight());
             y += lineHeight() + 2;
-            cv_.textOut(0, y, u"时间:"_s + when + u" 传菜:"_s + v_.RunnerName);
+            y = w_.text(0, y, u"时间:"_s + when + u" 传菜:"_s + v_.RunnerName, lineHeight());
             if (!authoriser_.isEmpty()) {
                 y += lineHeight() + 3;
-                cv_.textOut(0, y, u"退单授权:"_s + authoriser_);
+                y = w_.text(0, y, u"退单授权:"_s + authoriser_, lineHeight());
             }
             if (sys_.HallPayMode == 1 && sys_.ShouKuanHuiZongFlag && charged) paymentLines(y);
         }
@@ -191,25 +211,25 @@ private:
             y += 3 * sys_.TicketLineSpacing;
             cv_.textOut(0, y, u"传菜员签字:"_s);
         }
-        y += sys_.TicketLineSpacing;
-        cv_.textOut(0, y, kRule);
+        // A footer font taller than the spacing would have the rule cut through its last line.
+        y += std::max(sys_.TicketLineSpacing, lineHeight());
+        cv_.textOut(0, y, w_.rule(u'-', kRuleLength));  // in the footer's font
         cv_.endDoc();
     }
 
     void paymentLines(int& y) {
         const int v = cv_.textWidth(u"房台费:123456789"_s);
         const QString total = u"合计:"_s + WholeText(v_.Total);
+        const QString pay = u"支付:"_s + payText_;
         y += lineHeight() + 3;
         if (v_.Reprint) {
-            cv_.textOut(0, y, u"支付:"_s + payText_);
-            cv_.textOut(v, y, total);
+            y = w_.row(y, {{0, pay, true}, {v, total}}, lineHeight());
             return;
         }
-        if (!v_.LowLimitReached) cv_.textOut(0, y, u"房台费:"_s + WholeText(v_.LowLimitMoney));
-        cv_.textOut(v, y, total);
+        const QString floor = v_.LowLimitReached ? QString() : u"房台费:"_s + WholeText(v_.LowLimitMoney);
+        y = w_.row(y, {{0, floor, true}, {v, total}}, lineHeight());
         y += lineHeight() + 3;
-        cv_.textOut(0, y, u"支付:"_s + payText_);
-        cv_.textOut(v, y, u"应收:"_s + WholeText(v_.AmountDue));
+        y = w_.row(y, {{0, pay, true}, {v, u"应收:"_s + WholeText(v_.AmountDue)}}, lineHeight());
     }
 
     void itemTickets(int copy) {
@@ -238,6 +258,7 @@ private:
 
     TSysset& sys_;
     TicketCanvas& cv_;
+    TicketWriter w_;
     const QString& venue_;
     const QList<GroupItem>& items_;
     const LayoutTicketValues& v_;
@@ -251,50 +272,48 @@ private:
 QString WholeText(Money amount) { return QString::number(WholeMoney(amount).units() / Money::kScale); }
 
 void PrintItemTicket(TSysset& sys, TicketCanvas& cv, const TMenuInfo& info) {
+    TicketWriter w(cv);
+    auto step = [&cv] { return cv.textHeight(u"出品打印"_s) + 2; };
     cv.beginDoc();
     cv.setFontName(kFooterFace);
     cv.setFontSize(12);
     cv.setBold(false);
-    int y = 0;
-    cv.textOut(0, y, info.Venue);
+    int y = w.text(0, 0, info.Venue, step());
     y += cv.textHeight(info.Clerk) + 2;
     cv.setFontSize(15);
-    cv.textOut(0, y, info.Master);
+    y = w.text(0, y, info.Master, step());
     y += cv.textHeight(info.Venue) + 2;
     cv.setFontSize(10);
-    cv.textOut(0, y, info.Clerk + u' ' + info.Serial);
+    y = w.text(0, y, info.Clerk + u' ' + info.Serial, step());
     y += cv.textHeight(info.Venue) + 2;
     cv.setFontName(kFooterFace);
     cv.setFontSize(10);
-    cv.textOut(0, y, info.Date + u"  "_s + info.CopyLabel);
+    y = w.text(0, y, info.Date + u"  "_s + info.CopyLabel, step());
     y += cv.textHeight(info.Master);
     cv.setFontName(kFooterFace);
     cv.setFontSize(9);
-    cv.textOut(0, y, kItemRule);
+    cv.textOut(0, y, w.rule(u'=', kItemRuleLength));
     y += cv.textHeight(info.Spare1) + 14;
     cv.setFontSize(12);
-    cv.textOut(0, y, info.Name);
-    cv.textOut(300, y, info.Quantity);
-    cv.textOut(340, y, info.Unit);
+    y = w.row(y, {{0, info.Name, true}, {300, info.Quantity}, {340, info.Unit}}, step());
     if (sys.PrintUnitPrice) {
         y += cv.textHeight(u"项目名称"_s) + 2;
         cv.setFontSize(12);
-        cv.textOut(0, y, info.Price);
         // From the printed texts: the item ticket shows the list price, not the discount.
         const Money price = Money::fromText(info.Price);
         const Money quantity = Money::fromText(info.Quantity);
         const Money amount = Money::fromUnits(price.units() * (quantity.units() / Money::kScale));
-        cv.textOut(300, y, amount.toText(2));
+        y = w.row(y, {{0, info.Price}, {300, amount.toText(2)}}, step());
     }
     for (const QString* extra : {&info.Flavour, &info.Note, &info.Spare2}) {
         if (extra->isEmpty()) continue;
         y += cv.textHeight(info.Unit) + 2;
         cv.setFontSize(12);
-        cv.textOut(0, y, *extra);
+        y = w.text(0, y, *extra, step());
     }
     y += cv.textHeight(info.Unit) + 2;
     cv.setFontSize(12);
-    cv.textOut(0, y, u"--------------出品联--------------"_s);
+    cv.textOut(0, y, w.fitted(kItemFooter, u'-'));
     cv.endDoc();
 }
 

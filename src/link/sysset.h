@@ -105,6 +105,8 @@ public:
     QString PrinterTarget = QStringLiteral("cups");
     // Seconds a receipt printer has to confirm a ticket, plus time for the ticket's size.
     int PrinterAcceptTimeout = 15;
+    // Dots across the ticket paper ([Station] PaperWidth: 80 mm = 576, 58 mm = 384).
+    int PaperWidthDots = 576;
     // Staff-card readers (see README): "COM" + n is SerialPortPrefix + (n - 1); the
     // contactless backend ("none" or "simulated") and the simulated reader's card socket.
     QString SerialPortPrefix = QStringLiteral("/dev/ttyS");

@@ -27,9 +27,9 @@ void NPrintReport::ShowReportList(const QString& module) {
 
 bool NPrintReport::PrepareReport(int row) {
     if (row < 0 || row >= rows_.size() || !rows_.at(row).hasDesign()) return false;
-    const ReportListRow& r = rows_.at(row);
+    const StoredDesignRow& r = rows_.at(row);
     engine_.clear();
-    LoadReportDesign(engine_, r.RD_DesignData, r.RD_Name);
+    LoadStoredDesign(engine_, r);
     engine_.clearVariables();
     engine_.defineVariable(u"rmReportName"_s, r.RD_Name);
     engine_.defineVariable(u"rmCurClerkName"_s, sys_.CurClerkName);

@@ -2,20 +2,13 @@
 
 #include <QList>
 #include <QString>
-#include <QVariant>
+
+#include "menu/storeddesign.h"
 
 namespace servora {
 
 class ReportEngine;
 class TSysset;
-
-// One stored layout assigned to a program module.
-struct ReportListRow {
-    QString RD_No;
-    QString RD_Name;
-    QVariant RD_DesignData;  // NULL when the layout has no design bytes
-    bool hasDesign() const { return !RD_DesignData.isNull() && RD_DesignData.isValid(); }
-};
 
 // The report printing window's logic: the layouts of one module, previewed or printed with
 // the six report variables that say who prints, where and for which business day.
@@ -26,7 +19,7 @@ public:
 
     // Lists the module's layouts, one row per assignment. Throws DbError.
     void ShowReportList(const QString& module);
-    const QList<ReportListRow>& rows() const { return rows_; }
+    const QList<StoredDesignRow>& rows() const { return rows_; }
 
     // Resets the engine, loads the row's design and sets "rmReportName", "rmCurClerkName",
     // "rmCurClerkNo", "rmUserName", "rmSysDate", "rmPrintPointNo" in that order. False, and
@@ -41,7 +34,7 @@ private:
     TSysset& sys_;
     ReportEngine& engine_;
     QString venueName_;
-    QList<ReportListRow> rows_;
+    QList<StoredDesignRow> rows_;
 };
 
 }  // namespace servora

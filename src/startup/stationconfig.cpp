@@ -39,6 +39,19 @@ void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
 
 }  // namespace
 
+int PaperWidthDots(const QString& setting) {
+    QString text = setting.trimmed().toLower();
+    if (text.endsWith(u"mm"_s)) text.chop(2);
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) return 576;
+    if (value == 58) return 384;  // 48 mm printable at 8 dots a millimetre
+    if (value == 80) return 576;  // 72 mm printable
+    // Any other printer: its printable width in dots, whole bytes of the raster.
+    if (value >= 200 && value <= 1000) return value / 8 * 8;
+    return 576;
+}
+
 void ReadStationConfig(TSysset& sys, const QString& appDir, const QString& configFile) {
     QString dir = QDir::cleanPath(QDir(appDir).absolutePath());
     if (!dir.endsWith(u'/')) dir += u'/';
@@ -82,6 +95,7 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.PrinterTarget = ini.readString(station, u"Printer"_s, sys.PrinterTarget);
     sys.PrinterAcceptTimeout =
         ini.readInteger(station, u"PrinterAcceptTimeout"_s, sys.PrinterAcceptTimeout);
+    sys.PaperWidthDots = PaperWidthDots(ini.readString(station, u"PaperWidth"_s, u"80"_s));
     sys.SerialPortPrefix = ini.readString(station, u"SerialPortPrefix"_s, sys.SerialPortPrefix);
     sys.M1ReaderBackend = ini.readString(station, u"M1ReaderBackend"_s, sys.M1ReaderBackend);
     sys.M1SimulatorSocket = ini.readString(station, u"M1SimulatorSocket"_s, sys.M1SimulatorSocket);

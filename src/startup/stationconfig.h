@@ -17,6 +17,11 @@ inline constexpr char16_t kStationConfigFile[] = u"Sysconf.ini";
 void ReadStationConfig(TSysset& sys, const QString& appDir, const QString& configFile = {});
 void ApplyStationConfig(TSysset& sys, const ProfileFile& profile);
 
+// Dots across the ticket paper for the [Station] PaperWidth setting: "80" (or "80mm", the
+// default) 576, "58" 384; a number from 200 to 1000 is taken as dots (whole bytes);
+// anything else gives 576.
+int PaperWidthDots(const QString& setting);
+
 // Fills the system parameter group from OK_SysPara and CK_CanShu on the open connection.
 // An integer parameter that is not a number throws DbError.
 void LoadSystemParams(TSysset& sys);

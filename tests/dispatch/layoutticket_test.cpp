@@ -11,7 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kRule = QString(56, u'-');
+// The rules as many hyphens as fit 576 dots (at most 56): in the ticket font, size 10,
+// and in the footer's font, size 11.
+const QString kRule = QString(576 / RecWidth(10, u"-"_s), u'-');
+const QString kFooterRule = QString(576 / RecWidth(11, u"-"_s), u'-');
 const QString kMaster = u"M2026031400012"_s;
 
 class LayoutTicketTest : public ::testing::Test {
@@ -96,6 +99,9 @@ TEST_F(LayoutTicketTest, CopiesFollowPrintTimesMergeWayAndSecondMode) {
 }
 
 TEST_F(LayoutTicketTest, GroupTicketHeaderLinesStandWhereTheLayoutPutsThem) {
+    st.sys().QtyColumnX = 300;  // columns with room for their texts stand where they are set
+    st.sys().AmountColumnX = 390;
+    st.sys().RemarkColumnX = 460;
     ASSERT_TRUE(print());
     ASSERT_EQ(cv.documents.size(), 1);
     const TicketPageItem* room = cv.find(0, u"房台: V08"_s);
@@ -116,17 +122,17 @@ TEST_F(LayoutTicketTest, GroupTicketHeaderLinesStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(cv.find(0, u"出品:01"_s)->text, u"出品:01  序号:7"_s);
     const int headingsY = headY + RecHeight(12) + 3 + RecHeight(10) + 3;
     const TicketPageItem* qty = cv.find(0, u"数量"_s);
-    EXPECT_EQ(qty->x, 240);
+    EXPECT_EQ(qty->x, 300);
     EXPECT_EQ(qty->y, headingsY);
-    EXPECT_EQ(cv.find(0, u"金额"_s)->x, 265);
-    EXPECT_EQ(cv.find(0, u"备注"_s)->x, 320);
+    EXPECT_EQ(cv.find(0, u"金额"_s)->x, 390);
+    EXPECT_EQ(cv.find(0, u"备注"_s)->x, 460);
     // Items follow the second rule at the raised spacing (the height of "备", 33 > 30).
     const int spacing = RecHeight(10);
     const int firstItemY = headingsY + RecHeight(10) + 3 + spacing;
     EXPECT_EQ(cv.find(0, u"百威啤酒"_s)->y, firstItemY);
     EXPECT_EQ(cv.find(0, u"果盘"_s)->y, firstItemY + spacing);
-    EXPECT_EQ(cv.find(0, u"6瓶"_s)->x, 240);
-    EXPECT_EQ(cv.find(0, u"90"_s)->x, 265);
+    EXPECT_EQ(cv.find(0, u"6瓶"_s)->x, 300);
+    EXPECT_EQ(cv.find(0, u"90"_s)->x, 390);
 }
 
 TEST_F(LayoutTicketTest, HeadingsFollowLayoutAndUnitPrice) {
@@ -192,12 +198,20 @@ TEST_F(LayoutTicketTest, ReturnAndReprintMarksAfterTheMasterNumber) {
         const TicketPageItem* master = cv.find(0, u"主单:"_s);
         const TicketPageItem* mark = nullptr;
         for (const TicketPageItem& item : cv.documents[0].page.items)
-            if (item.y == master->y && item.x == markX) mark = &item;
+            if (item.text == u"退单"_s || item.text == u"重打"_s || item.text == u"退单--重打"_s) mark = &item;
         if (c.mark.isEmpty()) {
             EXPECT_EQ(mark, nullptr);
         } else {
             ASSERT_NE(mark, nullptr) << c.quantity << c.reprint;
             EXPECT_EQ(mark->text, c.mark);
+            // Beside the Master number where it fits the paper, else at the start of the next line.
+            if (markX + RecWidth(13, c.mark) <= 576) {
+                EXPECT_EQ(mark->x, markX);
+                EXPECT_EQ(mark->y, master->y);
+            } else {
+                EXPECT_EQ(mark->x, 0);
+                EXPECT_EQ(mark->y, master->y + RecHeight(13));
+            }
         }
         // The return's authoriser signs in the footer; others have no such line.
         const TicketPageItem* auth = cv.find(0, u"退单授权:"_s);
@@ -286,7 +300,7 @@ TEST_F(LayoutTicketTest, FootersByHallPayModeAndRunnerCard) {
         if (!a && !b) {
             // Only the closing rule of the items and the final rule.
             const QStringList texts = cv.texts(0);
-            EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{kRule, kRule}));
+            EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{kRule, kFooterRule}));
             EXPECT_EQ(texts.indexOf(kRule, texts.indexOf(u"果盘"_s)), texts.size() - 2);
         }
     }
@@ -306,8 +320,8 @@ TEST_F(LayoutTicketTest, SignatureLineThreeSpacingsBelowWithFinalRuleAfter) {
     const int s = st.sys().TicketLineSpacing;
     const int footerTop = closing.y + 5 + RecHeight(10) + 1;
     EXPECT_EQ(sign.y, footerTop + 3 * s);
-    EXPECT_EQ(last.text, kRule);
-    EXPECT_EQ(last.y, sign.y + s);
+    EXPECT_EQ(last.text, kFooterRule);
+    EXPECT_EQ(last.y, sign.y + std::max(s, RecHeight(11)));  // never through the line above
 }
 
 TEST_F(LayoutTicketTest, PaymentLinesInTransferMode) {
@@ -337,7 +351,7 @@ TEST_F(LayoutTicketTest, PaymentLinesInTransferMode) {
                 after = true;
                 continue;
             }
-            if (after && item.text != kRule)
+            if (after && item.text != kFooterRule)
                 got << item.text + u'@' + (item.x == v ? u"v"_s : QString::number(item.x));
         }
         EXPECT_EQ(got, c.lines) << c.reached << c.reprint;
@@ -386,9 +400,10 @@ TEST_F(LayoutTicketTest, ItemTicketLinesAndPriceLineOnlyWithUnitPrice) {
     ASSERT_TRUE(print());
     EXPECT_EQ(cv.texts(0), (QStringList{u"星光KTV"_s, u"主单:1400012 房台号:  V08"_s,
                                         u"落单人:小王 流水号:7"_s, u"日期:2026-03-14 20:30  第1联"_s,
-                                        QString(45, u'='), u"芝华士"_s, u"2"_s, u"杯"_s,
-                                        u"12.50"_s, u"25.00"_s, u"口味:加冰"_s, u"备注:"_s,
-                                        u"--------------出品联--------------"_s}));
+                                        QString(576 / RecWidth(9, u"="_s), u'='), u"芝华士"_s, u"2"_s,
+                                        u"杯"_s, u"12.50"_s, u"25.00"_s, u"口味:加冰"_s, u"备注:"_s,
+                                        // Its hyphens shortened to fit 576 dots at size 12.
+                                        u"-------------出品联--------------"_s}));
     EXPECT_EQ(cv.find(0, u"2"_s)->x, 300);
     EXPECT_EQ(cv.find(0, u"杯"_s)->x, 340);
     EXPECT_EQ(cv.find(0, u"25.00"_s)->x, 300);

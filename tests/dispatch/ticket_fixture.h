@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QFile>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "dispatch/dispatchgroup.h"
 #include "link/sysset.h"
 #include "platform/core/errorfile.h"
 #include "platform/printing/ticketcanvas.h"
+#include "platform/printing/ticketpage.h"
 
 namespace servora::testing {
 
@@ -37,6 +40,28 @@ inline int RecWidth(int pointSize, const QString& text) {
 inline int RecHeight(int pointSize) {
     const int px = TicketPixelSize(pointSize);
     return px + px / 5;
+}
+
+// What is wrong with a drawn ticket: texts that run over one another or off the paper,
+// one line each (empty when it reads cleanly). `bounds` says where a text lies.
+inline QStringList TicketCollisions(const TicketPage& page,
+                                    const std::function<QRect(const TicketPageItem&)>& bounds) {
+    QStringList faults;
+    QList<std::pair<QRect, QString>> drawn;
+    for (const TicketPageItem& item : page.items) {
+        if (!item.image.isNull() || item.text.isEmpty()) continue;
+        const QRect r = bounds(item);
+        auto where = [](const QRect& b) {
+            return QStringLiteral("(%1,%2 %3x%4)").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+        };
+        if (r.left() < 0 || r.x() + r.width() > page.widthDots)
+            faults << QStringLiteral("off the paper: \"%1\" %2").arg(item.text, where(r));
+        for (const auto& [other, text] : drawn)
+            if (r.intersects(other))
+                faults << QStringLiteral("\"%1\" %2 over \"%3\" %4").arg(item.text, where(r), text, where(other));
+        drawn.append({r, item.text});
+    }
+    return faults;
 }
 
 // Lines of today's error file (the station clock's day).

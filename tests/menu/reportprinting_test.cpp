@@ -2,6 +2,7 @@
 
 
 #include "menu/reportprinting.h"
+#include "menu/sqlreportdatasource.h"
 #include "platform/report/designenvelope.h"
 #include "platform/report/recordingreportprinter.h"
 #include "platform/report/reportengine.h"
@@ -51,7 +52,8 @@ protected:
 
     TestStation st;
     RecordingReportPrinter printer;
-    ReportEngine engine{&st.db(), st.clock()};
+    SqlReportDataSource source{st.db()};
+    ReportEngine engine{&source, st.clock()};
     NPrintReport list{st.sys(), engine, u"星光KTV"_s};
 };
 
@@ -60,7 +62,7 @@ protected:
 TEST_F(ReportPrintingTest, ListShowsOnlyTheModulesAssignmentsOneRowEach) {
     list.ShowReportList(u"03"_s);
     QStringList names;
-    for (const ReportListRow& r : list.rows()) names << r.RD_Name;
+    for (const StoredDesignRow& r : list.rows()) names << r.RD_Name;
     QStringList expected{u"营业日报"_s, u"旧版酒水单"_s, u"旧版酒水单"_s, u"调拨单"_s};
     names.sort();
     expected.sort();

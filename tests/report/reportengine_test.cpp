@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "link/dberror.h"
-#include "platform/report/designenvelope.h"
+#include "platform/core/clock.h"
+#include "platform/report/reportdatasource.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
-#include "support/teststation.h"
+#include "support/reportdesigns.h"
 
 using namespace servora;
 using namespace servora::testing;
@@ -12,136 +12,79 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray designWith(const QString& datasetsJson) {
-    return (uR"({"format":"servora-report","version":1,"datasets":)"_s + datasetsJson +
-            uR"(,"bands":[{"type":"summary","height":5,"items":[]}]})"_s)
-        .toUtf8();
-}
+// A data source that keeps the statements it is handed and answers one row each.
+class RecordingDataSource final : public ReportDataSource {
+public:
+    ReportDataset run(const ReportStatement& statement) override {
+        statements << statement;
+        ReportDataset ds;
+        ds.columns = {u"n"_s};
+        ds.rows = {{statements.size()}};
+        return ds;
+    }
+    QList<ReportStatement> statements;
+};
 
 class ReportEngineTest : public ::testing::Test {
 protected:
-    ReportEngineTest() {
-        st.insert(u"CK_HuoPin"_s, {{"HP_No", 1}, {"HP_Name", u"百威啤酒"_s}});
-        st.insert(u"CK_HuoPin"_s, {{"HP_No", 2}, {"HP_Name", u"芝华士"_s}});
-        st.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", 10}, {"DJ_ID", 7}, {"HP_No", 1}, {"DJMX_ShuLiang", 24}});
-        st.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", 11}, {"DJ_ID", 7}, {"HP_No", 2}, {"DJMX_ShuLiang", 2}});
-        st.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", 12}, {"DJ_ID", 8}, {"HP_No", 2}, {"DJMX_ShuLiang", 5}});
-    }
-    TestStation st;
-    ReportEngine engine{&st.db(), st.clock()};
+    FakeClock clock{QDateTime(QDate(2026, 3, 14), QTime(20, 30))};
+    RecordingDataSource source;
+    ReportEngine engine{&source, clock};
 };
 
 }  // namespace
 
-TEST_F(ReportEngineTest, SqlDatasetsBindReportVariables) {
+TEST_F(ReportEngineTest, PlaceholdersGoToTheSourceAsBoundValuesNeverAsText) {
     engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select HP.HP_Name, MX.DJMX_ShuLiang From CK_DanJuMingXi MX, CK_HuoPin HP Where MX.HP_No=HP.HP_No And MX.DJ_ID=:rmDanJuID And HP.HP_Name<>':notAParameter' Order By MX.DJMX_ID"}])"_s),
-        u"调拨单"_s);
-    // The value arrives as text, as the windows set every report variable.
-    engine.defineVariable(u"rmDanJuID"_s, u"7"_s);
-    engine.openDatasets();
-    const ReportDataset& lines = engine.datasets().value(u"lines"_s);
-    ASSERT_EQ(lines.rows.size(), 2);
-    EXPECT_EQ(lines.rows[0][lines.columnIndex(u"HP_Name"_s)].toString(), u"百威啤酒"_s);
-    EXPECT_EQ(lines.rows[1][lines.columnIndex(u"hp_name"_s)].toString(), u"芝华士"_s);
-}
-
-TEST_F(ReportEngineTest, ValuesInVariablesNeverBecomeSql) {
-    engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select DJMX_ID From CK_DanJuMingXi Where DJ_ID=:rmDanJuID"}])"_s),
+        DesignWithDatasets(uR"([{"name":"Lines","sql":"Select * From CK_DanJuMingXi Where DJ_ID=:rmDanJuID And HP_Name<>':notAParameter' And DJ_ID<>:rmDanJuID"}])"_s),
         u"调拨单"_s);
     engine.defineVariable(u"rmDanJuID"_s, u"7 Or 1=1"_s);
     engine.openDatasets();
-    EXPECT_TRUE(engine.datasets().value(u"lines"_s).rows.isEmpty());
-    EXPECT_EQ(engine.datasets().value(u"lines"_s).columns, QStringList{u"DJMX_ID"_s});
+    ASSERT_EQ(source.statements.size(), 1);
+    const ReportStatement& st = source.statements[0];
+    EXPECT_FALSE(st.sql.contains(u"1=1"_s));
+    ASSERT_EQ(st.named.size(), 1);  // one binding per name, however often it is used
+    EXPECT_EQ(st.named[0].first, u"rmDanJuID"_s);
+    EXPECT_EQ(st.named[0].second.toString(), u"7 Or 1=1"_s);
+    EXPECT_EQ(engine.datasets().value(u"lines"_s).rows.size(), 1);
 }
 
-TEST_F(ReportEngineTest, AParameterWithoutAVariableIsAnError) {
-    engine.loadDesignStream(
-        designWith(uR"([{"name":"Lines","sql":"Select * From CK_DanJuMingXi Where DJ_ID=:rmDanJuID"}])"_s),
-        u"调拨单"_s);
-    try {
-        engine.openDatasets();
-        FAIL() << "no error";
-    } catch (const ReportError& e) {
-        EXPECT_TRUE(e.text().contains(u"rmDanJuID"_s));
-    }
-}
-
-TEST_F(ReportEngineTest, AFailingStatementReachesTheCaller) {
-    engine.loadDesignStream(designWith(uR"([{"name":"X","sql":"Select Nope From Nowhere"}])"_s), u"x"_s);
-    EXPECT_THROW(engine.openDatasets(), DbError);
-}
-
-TEST_F(ReportEngineTest, StatementVariableRunsTheProgramsQueryWithItsValues) {
-    engine.loadDesignStream(designWith(uR"([{"name":"Items","sql":"[rmSQL]"}])"_s), u"03101"_s);
-    ReportStatement statement{u"Select DJMX_ID From CK_DanJuMingXi Where DJ_ID=? And HP_No=?"_s, {8, 2}, {}};
+TEST_F(ReportEngineTest, AStatementHandedInIsPassedOnWithItsValues) {
+    engine.loadDesignStream(DesignWithDatasets(uR"([{"name":"Items","sql":"[rmSQL]"}])"_s), u"03101"_s);
+    const ReportStatement statement{u"Select F_ID From Folio Where F_ID In (?,?)"_s, {8, 9}, {}};
     engine.defineVariable(u"rmSQL"_s, statement.sql);
     engine.setStatement(u"rmSQL"_s, statement);
     engine.openDatasets();
-    const ReportDataset& items = engine.datasets().value(u"items"_s);
-    ASSERT_EQ(items.rows.size(), 1);
-    EXPECT_EQ(items.rows[0][0].toInt(), 12);
+    ASSERT_EQ(source.statements.size(), 1);
+    EXPECT_EQ(source.statements[0].sql, statement.sql);
+    EXPECT_EQ(source.statements[0].positional, statement.positional);
 }
 
-TEST_F(ReportEngineTest, RowsHandedInAreOfferedByName) {
-    engine.loadDesignStream(designWith(u"[]"_s), u"03101"_s);
-    ReportDataset rows;
-    rows.columns = {u"F_ID"_s};
-    rows.rows = {{1}, {2}};
-    engine.setDataset(u"Items"_s, rows);
-    engine.openDatasets();
-    EXPECT_EQ(engine.datasets().value(u"items"_s).rows.size(), 2);
-    engine.clear();
-    EXPECT_EQ(engine.designState(), ReportEngine::DesignState::None);
-    EXPECT_THROW(engine.openDatasets(), ReportError);
-}
-
-TEST_F(ReportEngineTest, StoredDesignsLoadInEveryForm) {
-    const QByteArray design = designWith(u"[]"_s);
-    QByteArray damaged = PackDesign(design);
-    damaged[12] = static_cast<char>(damaged.at(12) ^ 1);
+TEST_F(ReportEngineTest, DesignsThatNeedDataExplainWhatIsMissing) {
     const struct {
-        const char* what;
-        QVariant column;
-        ReportEngine::DesignState state;
-        const char* problemContains;
+        const char* name;
+        QString datasets;
+        bool withSource;
+        QString words;
     } cases[] = {
-        {"packed", PackDesign(design), ReportEngine::DesignState::Loaded, ""},
-        {"packed, one byte changed", damaged, ReportEngine::DesignState::Empty, "校验"},
-        {"NULL", QVariant(QMetaType(QMetaType::QByteArray)), ReportEngine::DesignState::Empty, "为空"},
-        {"plain engine stream of the old designer",
-         QByteArray("\x03\x00ReportMachine\x05\x00\x00\x00 band data", 30),
-         ReportEngine::DesignState::ForeignFormat, "原报表设计器"},
-        {"packed, but not a design of ours", PackDesign("<xml/>"), ReportEngine::DesignState::Unreadable,
-         "无法读取"},
+        {"parameter without a variable", uR"([{"name":"L","sql":"Select 1 Where 1=:rmNone"}])"_s, true, u"rmNone"_s},
+        {"statement variable undefined", uR"([{"name":"L","sql":"[rmSQL]"}])"_s, true, u"rmSQL"_s},
+        {"no data source", uR"([{"name":"L","sql":"Select 1"}])"_s, false, u"数据库"_s},
     };
     for (const auto& c : cases) {
-        LoadReportDesign(engine, c.column, u"酒水调拨单"_s);
-        EXPECT_EQ(engine.designState(), c.state) << c.what;
-        const QString problem = engine.designProblem();
-        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problemContains))) << c.what;
-        if (c.state != ReportEngine::DesignState::Loaded) {
-            EXPECT_TRUE(problem.contains(u"酒水调拨单"_s)) << c.what;
-            try {
-                engine.openDatasets();
-                ADD_FAILURE() << c.what << ": printed";
-            } catch (const ReportError& e) {
-                EXPECT_EQ(e.text(), problem);
-            }
+        ReportEngine e(c.withSource ? &source : nullptr, clock);
+        e.loadDesignStream(DesignWithDatasets(c.datasets), u"x"_s);
+        try {
+            e.openDatasets();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ReportError& error) {
+            EXPECT_TRUE(error.text().contains(c.words)) << c.name << ": " << error.text().toStdString();
         }
     }
-}
-
-TEST_F(ReportEngineTest, VariablesKeepTheOrderTheyWereDefinedIn) {
-    engine.defineVariable(u"rmB"_s, u"1"_s);
-    engine.defineVariable(u"rmA"_s, 2);
-    engine.defineVariable(u"RMB"_s, true);
-    ASSERT_EQ(engine.variables().size(), 2);
-    EXPECT_EQ(engine.variables().list()[0].name, u"rmB"_s);
-    EXPECT_EQ(engine.variables().list()[0].value, QVariant(true));
-    engine.clear();
-    EXPECT_EQ(engine.variables().size(), 2);  // clearing the report keeps the variables
-    engine.clearVariables();
-    EXPECT_EQ(engine.variables().size(), 0);
+    // Rows handed in need no source at all.
+    ReportEngine bare(nullptr, clock);
+    bare.loadDesignStream(DesignWithDatasets(u"[]"_s), u"03101"_s);
+    bare.setDataset(u"Items"_s, ReportDataset{{u"F_ID"_s}, {{1}, {2}}});
+    bare.openDatasets();
+    EXPECT_EQ(bare.datasets().value(u"items"_s).rows.size(), 2);
 }

@@ -110,6 +110,24 @@ TEST(StationConfig, ANamedFileIsReadInsteadOfTheOneBesideTheProgram) {
     EXPECT_EQ(station.sys().AppDir, programDir.path() + u'/');
 }
 
+TEST(StationConfig, PaperWidthInMillimetresOrDots) {
+    const struct {
+        const char16_t* line;  // nullptr: no PaperWidth key
+        int dots;
+    } cases[] = {
+        {nullptr, 576},          {u"PaperWidth=80", 576}, {u"PaperWidth=58", 384},
+        {u"PaperWidth=58mm", 384}, {u"PaperWidth=512", 512}, {u"PaperWidth=515", 512},
+        {u"PaperWidth=57", 576},  {u"PaperWidth=wide", 576},
+    };
+    for (const auto& c : cases) {
+        TestStation station;
+        QTemporaryDir dir;
+        readConfig(station.sys(), dir,
+                   u"[Station]\n"_s + (c.line ? QString::fromUtf16(c.line) : QString()) + u"\n"_s);
+        EXPECT_EQ(station.sys().PaperWidthDots, c.dots) << (c.line ? QString::fromUtf16(c.line).toStdString() : "");
+    }
+}
+
 TEST(StationConfig, MissingFileLeavesDefaults) {
     TestStation station;
     QTemporaryDir dir;

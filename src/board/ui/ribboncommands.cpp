@@ -8,6 +8,7 @@
 #include "link/clientinfo.h"
 #include "link/sysset.h"
 #include "menu/ui/tfrmnofood.h"
+#include "menu/sqlreportdatasource.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "operators/ui/changepasswindow.h"
 #include "operators/ui/confirmoperator.h"
@@ -27,7 +28,8 @@ void openNoFood(CommandContext& c) {
 
 void openReports(CommandContext& c) {
     const QString cipher = ClientInfoText(c.sys.ClientInfo, kVenueNameCipher).trimmed();
-    ReportEngine engine(&c.sys.acOkSys, c.sys.clock(), c.reportPrinter);
+    SqlReportDataSource data(c.sys.acOkSys);
+    ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
     TfrmNPrintReport window(c.sys, engine, c.decodePassword ? c.decodePassword(cipher) : QString(), c.parent);
     window.ShowReportList(u"03"_s);
     window.exec();

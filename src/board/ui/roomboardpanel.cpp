@@ -1,6 +1,7 @@
 #include "board/ui/roomboardpanel.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "board/consumptionviewer.h"
@@ -136,9 +138,9 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
     QFont controlFont = font();
     controlFont.setPixelSize(15);
 
-    auto* legends = new QGridLayout;
-    legends->setHorizontalSpacing(4);
-    legends->setVerticalSpacing(4);
+    legendGrid_ = new QGridLayout;
+    legendGrid_->setHorizontalSpacing(4);
+    legendGrid_->setVerticalSpacing(4);
     const std::array<QString, LegendCount> captions = LegendCaptions(RoomCounts{});
     for (int i = 0; i < LegendCount; ++i) {
         auto* box = new QCheckBox(captions[i], this);
@@ -149,7 +151,6 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
         box->setAutoFillBackground(true);
         box->setFocusPolicy(Qt::NoFocus);
         legends_[i] = box;
-        legends->addWidget(box, i / 4, i % 4);
     }
 
     cbRoomRegion_ = new QComboBox(this);
@@ -172,9 +173,10 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
     connect(btnPageUp_, &QPushButton::clicked, this, &RoomBoardPanel::pageUp);
     connect(btnPageDown_, &QPushButton::clicked, this, &RoomBoardPanel::pageDown);
 
+    // The legends get a row of their own: on a 1024-pixel screen the board is too narrow for
+    // them beside the region choice and the page buttons.
     auto* controls = new QHBoxLayout;
-    controls->addLayout(legends, 1);
-    controls->addWidget(cbRoomRegion_);
+    controls->addWidget(cbRoomRegion_, 1);
     controls->addWidget(btnPageUp_);
     controls->addWidget(btnPageDown_);
 
@@ -185,10 +187,32 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);
+    layout->addLayout(legendGrid_);
     layout->addLayout(controls);
     layout->addWidget(grid_, 1);
 
     applyStyle(painter_->style());
+    arrangeLegends();
+}
+
+void RoomBoardPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeLegends();
+}
+
+void RoomBoardPanel::arrangeLegends() {
+    int widest = 0;
+    for (const QCheckBox* box : legends_) widest = std::max(widest, box->sizeHint().width());
+    const int spacing = legendGrid_->horizontalSpacing();
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    int columns = 4;
+    while (columns > 1 && columns * widest + (columns - 1) * spacing > room) --columns;
+    if (columns == legendColumns_) return;
+    legendColumns_ = columns;
+    for (QCheckBox* box : legends_) legendGrid_->removeWidget(box);
+    for (int i = 0; i < LegendCount; ++i) legendGrid_->addWidget(legends_[i], i / columns, i % columns);
+    for (int c = 0; c < 4; ++c) legendGrid_->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
 RoomBoardPanel::~RoomBoardPanel() = default;
@@ -256,6 +280,7 @@ void RoomBoardPanel::showResult(RoomBoard::LoadResult result) {
             if (const auto counts = board_.counts()) {
                 const auto captions = LegendCaptions(*counts);
                 for (int i = 0; i < LegendCount; ++i) legends_[i]->setText(captions[i]);
+                arrangeLegends();  // larger counts may need wider columns
             }
             grid_->update();
             break;

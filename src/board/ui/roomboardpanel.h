@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QPushButton;
 
 namespace servora {
@@ -105,15 +106,23 @@ signals:
     // A load failed; the text is the line written to the day's error file.
     void captionChanged(const QString& caption);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showResult(RoomBoard::LoadResult result);
     void prepareLoad();
+    // Puts the legends in as many columns (up to four) as their widest caption allows, so
+    // that no caption is cut, whatever the width the main window leaves the board.
+    void arrangeLegends();
 
     TSysset& sys_;
     RoomBoard board_;
     std::unique_ptr<RoomCellPainter> painter_;
     ConsumptionViewer* viewer_ = nullptr;
     std::array<QCheckBox*, LegendCount> legends_{};
+    QGridLayout* legendGrid_ = nullptr;
+    int legendColumns_ = 0;
     QComboBox* cbRoomRegion_ = nullptr;
     QPushButton* btnPageUp_ = nullptr;
     QPushButton* btnPageDown_ = nullptr;

@@ -58,7 +58,7 @@ TfrmNPrintReport::TfrmNPrintReport(TSysset& sys, ReportEngine& engine, const QSt
 void TfrmNPrintReport::ShowReportList(const QString& module) {
     model_->removeRows(0, model_->rowCount());
     logic_.ShowReportList(module);
-    for (const ReportListRow& r : logic_.rows()) model_->appendRow(new QStandardItem(r.RD_Name));
+    for (const StoredDesignRow& r : logic_.rows()) model_->appendRow(new QStandardItem(r.RD_Name));
     if (model_->rowCount() > 0) grdReports_->selectRow(0);
 }
 

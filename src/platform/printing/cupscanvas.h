@@ -8,8 +8,8 @@
 namespace servora {
 
 // A printer of the system's spooler (CUPS): the default printer, or one named. Each
-// ticket is one job, a PDF page 80 mm wide and as long as the ticket. The ticket counts as
-// printed when the spooler has queued it and answered with a job id.
+// ticket is one job, a PDF page as wide as the canvas's paper and as long as the ticket. The
+// ticket counts as printed when the spooler has queued it and answered with a job id.
 class CupsCanvas final : public RasterPageCanvas {
 public:
     explicit CupsCanvas(QString printerName = {}, std::unique_ptr<PrintSpooler> spooler = {});

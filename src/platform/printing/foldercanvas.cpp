@@ -1,5 +1,6 @@
 #include "platform/printing/foldercanvas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
@@ -10,6 +11,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/printing/pdftextlayer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,16 +53,24 @@ void saveWhole(const QString& path, const std::function<bool(QIODevice&)>& write
 
 bool WriteTicketPdf(QIODevice& device, const TicketPage& page, TicketMetrics& metrics) {
     const int heightDots = TicketPageHeight(page, metrics);
-    QPdfWriter writer(&device);
-    writer.setResolution(kTicketDpi);
-    writer.setPageSize(QPageSize(QSizeF(kTicketWidthDots * 25.4 / kTicketDpi,
-                                        heightDots * 25.4 / kTicketDpi),
-                                 QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    PaintTicketPage(painter, page, metrics);
-    return painter.end();
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        if (!buffer.open(QIODevice::WriteOnly)) return false;
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kTicketDpi);
+        writer.setPageSize(QPageSize(QSizeF(page.widthDots * 25.4 / kTicketDpi,
+                                            heightDots * 25.4 / kTicketDpi),
+                                     QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer)) return false;
+        PaintTicketPage(painter, page, metrics);
+        if (!painter.end()) return false;
+    }
+    // The text of the PDF reads as drawn (searchable, copyable).
+    RepairPdfTextMaps(pdf);
+    return device.write(pdf) == pdf.size();
 }
 
 void FolderCanvas::deliver(const TicketPage& page) {

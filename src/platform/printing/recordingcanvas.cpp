@@ -57,6 +57,10 @@ int RecordingCanvas::measureHeight(const TicketFont& font, const QString&) {
     return px + px / 5;
 }
 
+QRect RecordingCanvas::bounds(const TicketPageItem& item) {
+    return QRect(item.x, item.y, measureWidth(item.font, item.text), measureHeight(item.font, item.text));
+}
+
 QStringList RecordingCanvas::texts(int document) const {
     QStringList out;
     for (const TicketPageItem& item : documents.at(document).page.items)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <optional>
 
@@ -41,6 +42,8 @@ public:
     QStringList texts(int document) const;
     // The first item of a document whose text starts with `prefix` (nullptr when none).
     const TicketPageItem* find(int document, const QString& prefix) const;
+    // Where a drawn text lies on the page, by the measuring rule above.
+    QRect bounds(const TicketPageItem& item);
 
 protected:
     int measureWidth(const TicketFont& font, const QString& text) override;

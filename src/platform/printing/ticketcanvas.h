@@ -6,9 +6,11 @@
 
 namespace servora {
 
-// Tickets are drawn in printer dots: 203 dpi thermal heads, 576 dots across 80 mm paper.
+// Tickets are drawn in printer dots: 203 dpi thermal heads, 576 dots across 80 mm paper
+// (the station's default), 384 across 58 mm paper.
 inline constexpr int kTicketDpi = 203;
 inline constexpr int kTicketWidthDots = 576;
+inline constexpr int kNarrowTicketWidthDots = 384;
 
 // The face tickets use for their header and item lines: it has every Chinese glyph the
 // venue's menus need (fonts-noto-cjk).
@@ -81,6 +83,10 @@ public:
     // The line height of the current font (the same for every text).
     virtual int textHeight(const QString& text) = 0;
 
+    // Dots across the printable width of the paper; documents begun afterwards use it.
+    int paperWidth() const { return paperWidth_; }
+    void setPaperWidth(int dots) { paperWidth_ = dots > 0 ? dots : kTicketWidthDots; }
+
     // The cause of the last failed document; None after a document that printed.
     PrinterFault lastFault() const { return lastFault_; }
     QString lastFaultText() const { return lastFaultText_; }
@@ -96,6 +102,7 @@ protected:
     }
 
 private:
+    int paperWidth_ = kTicketWidthDots;
     PrinterFault lastFault_ = PrinterFault::None;
     QString lastFaultText_;
 };

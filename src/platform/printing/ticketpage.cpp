@@ -7,6 +7,7 @@ namespace servora {
 void PageCanvas::beginDoc() {
     // A document left open by an error is dropped, never printed half-way into the next.
     page_ = TicketPage();
+    page_.widthDots = paperWidth();
     inDoc_ = true;
 }
 

@@ -21,6 +21,7 @@ struct TicketPageItem {
 // paper is exactly as long as the ticket.
 struct TicketPage {
     QList<TicketPageItem> items;
+    int widthDots = kTicketWidthDots;  // the paper it was drawn for
 };
 
 // A canvas that keeps the drawing of the open document as a TicketPage and hands it to its

@@ -14,6 +14,9 @@ QFont TicketQFont(const TicketFont& font) {
     QFont f(font.face);
     f.setPixelSize(std::max(1, TicketPixelSize(font.pointSize)));
     f.setBold(font.bold);
+    // Tickets need no shaping; unshaped glyphs are the font's own characters, which keeps
+    // the text of PDF tickets exact (shaped digits after a letter had no character).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -48,7 +51,7 @@ void PaintTicketPage(QPainter& painter, const TicketPage& page, TicketMetrics& m
 }
 
 QImage RenderTicketImage(const TicketPage& page, TicketMetrics& metrics) {
-    QImage image(kTicketWidthDots, TicketPageHeight(page, metrics), QImage::Format_RGB32);
+    QImage image(page.widthDots, TicketPageHeight(page, metrics), QImage::Format_RGB32);
     const int dotsPerMeter = qRound(kTicketDpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);

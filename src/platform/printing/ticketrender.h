@@ -34,7 +34,7 @@ int TicketPageHeight(const TicketPage& page, TicketMetrics& metrics);
 // Draws the page with its top left at the painter's origin, in dots.
 void PaintTicketPage(QPainter& painter, const TicketPage& page, TicketMetrics& metrics);
 
-// The page as a white image 576 dots wide and as tall as TicketPageHeight.
+// The page as a white image as wide as its paper and as tall as TicketPageHeight.
 QImage RenderTicketImage(const TicketPage& page, TicketMetrics& metrics);
 
 // The canvas base of real outputs: text measures with the fonts that will print.

@@ -8,7 +8,7 @@ class TicketCanvas;
 
 // Prints reports on the station's ticket printer (CUPS, ESC/POS raster or folder, whichever
 // the station's canvas is): each page is rendered at the ticket resolution and handed over
-// as one document. A page wider than the paper is scaled down to it. The canvas's
+// as one document, fitted to the width of the canvas's paper. The canvas's
 // PrinterError reaches the caller.
 class CanvasReportPrinter final : public ReportPrinter {
 public:

@@ -1,7 +1,5 @@
 #include "platform/report/reportdata.h"
 
-#include <QSqlField>
-
 namespace servora {
 
 qsizetype ReportVariables::indexOf(const QString& name) const {
@@ -25,20 +23,6 @@ int ReportDataset::columnIndex(const QString& name) const {
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
-}
-
-ReportDataset ReportDataset::fromRecords(const QList<QSqlRecord>& records) {
-    ReportDataset ds;
-    if (records.isEmpty()) return ds;
-    const QSqlRecord& first = records.first();
-    for (int i = 0; i < first.count(); ++i) ds.columns << first.fieldName(i);
-    for (const QSqlRecord& r : records) {
-        QVariantList row;
-        row.reserve(ds.columns.size());
-        for (int i = 0; i < ds.columns.size(); ++i) row << r.value(i);
-        ds.rows << row;
-    }
-    return ds;
 }
 
 }  // namespace servora

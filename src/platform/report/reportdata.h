@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,7 +39,6 @@ struct ReportDataset {
     QList<QVariantList> rows;
 
     int columnIndex(const QString& name) const;
-    static ReportDataset fromRecords(const QList<QSqlRecord>& records);
 };
 
 using ReportDatasets = QMap<QString, ReportDataset>;  // keys in lower case

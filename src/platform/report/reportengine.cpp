@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "link/connection.h"
-#include "link/query.h"
 #include "platform/core/clock.h"
+#include "platform/printing/pdftextlayer.h"
 #include "platform/report/designenvelope.h"
+#include "platform/report/reportdatasource.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportexpression.h"
 #include "platform/report/reportprinter.h"
@@ -47,23 +47,10 @@ QStringList namedPlaceholders(const QString& sql) {
     return names;
 }
 
-ReportDataset readAll(SqlQuery& query) {
-    query.exec();
-    ReportDataset ds;
-    const QSqlRecord header = query.record();
-    for (int i = 0; i < header.count(); ++i) ds.columns << header.fieldName(i);
-    for (const QSqlRecord& r : query.fetchAll()) {
-        QVariantList row;
-        for (int i = 0; i < ds.columns.size(); ++i) row << r.value(i);
-        ds.rows << row;
-    }
-    return ds;
-}
-
 }  // namespace
 
-ReportEngine::ReportEngine(DbConnection* db, const Clock& clock, ReportPrinter* printer)
-    : db_(db), clock_(clock), printer_(printer) {}
+ReportEngine::ReportEngine(ReportDataSource* source, const Clock& clock, ReportPrinter* printer)
+    : source_(source), clock_(clock), printer_(printer) {}
 
 void ReportEngine::clear() {
     design_ = ReportDesign{};
@@ -138,31 +125,27 @@ void ReportEngine::openDatasets() {
     datasets_ = supplied_;
     static const QRegularExpression variableOnly(u"^\\[\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\]$"_s);
     for (const ReportDatasetDef& def : design_.datasets) {
-        if (!db_) throw ReportError(u"报表\""_s + designName_ + u"\"需要数据库连接"_s);
-        SqlQuery query(*db_);
+        if (!source_) throw ReportError(u"报表\""_s + designName_ + u"\"需要数据库连接"_s);
         const QRegularExpressionMatch m = variableOnly.match(def.sql.trimmed());
+        ReportStatement statement;
         if (m.hasMatch() && statements_.contains(m.captured(1).toLower())) {
-            const ReportStatement& st = statements_.value(m.captured(1).toLower());
-            query.setSql(st.sql);
-            for (const QVariant& v : st.positional) query.bind(v);
-            for (const auto& [name, v] : st.named) query.bind(name, v);
+            statement = statements_.value(m.captured(1).toLower());
         } else {
-            QString sql = def.sql;
+            statement.sql = def.sql;
             if (m.hasMatch()) {
                 const QString name = m.captured(1);
                 if (!variables_.contains(name))
                     throw ReportError(u"数据集 \""_s + def.name + u"\" 的语句变量 "_s + name + u" 未定义"_s);
-                sql = variables_.value(name).toString();
+                statement.sql = variables_.value(name).toString();
             }
-            query.setSql(sql);
-            for (const QString& name : namedPlaceholders(sql)) {
+            for (const QString& name : namedPlaceholders(statement.sql)) {
                 if (!variables_.contains(name))
                     throw ReportError(u"数据集 \""_s + def.name + u"\" 的参数 :"_s + name +
                                       u" 没有对应的报表变量"_s);
-                query.bind(name, variables_.value(name));
+                statement.named.append({name, variables_.value(name)});
             }
         }
-        datasets_.insert(def.name.toLower(), readAll(query));
+        datasets_.insert(def.name.toLower(), source_->run(statement));
     }
 }
 
@@ -204,11 +187,16 @@ void ReportEngine::paintOn(QPagedPaintDevice& device, double dpi) {
 }
 
 void ReportEngine::exportPdf(const QString& path, double dpi) {
-    QPdfWriter writer(path);
-    writer.setResolution(static_cast<int>(dpi));
-    writer.setCreator(u"Servora"_s);
-    writer.setTitle(designName_);
-    paintOn(writer, dpi);
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(static_cast<int>(dpi));
+        writer.setCreator(u"Servora"_s);
+        writer.setTitle(designName_);
+        paintOn(writer, dpi);
+    }
+    // The text of the PDF reads as drawn (searchable, copyable).
+    if (!RepairPdfTextMapsInFile(path))
+        throw ReportError(u"报表\""_s + designName_ + u"\"无法写入 "_s + path);
 }
 
 void LoadReportDesign(ReportEngine& engine, const QVariant& designColumn, const QString& designName) {

@@ -15,17 +15,19 @@ class QPagedPaintDevice;
 namespace servora {
 
 class Clock;
-class DbConnection;
+class ReportDataSource;
 class ReportPrinter;
 
-// The station's report engine: one loaded design, named variables, datasets (run on the
-// shared connection or handed in already read), and output to a printer, images or PDF.
+// The station's report engine: one loaded design, named variables, datasets (statements
+// run by the data source it is handed, or rows handed in already read), and output to a
+// printer, images or PDF. The engine knows no database: without a data source a design
+// that names a statement cannot be opened.
 class ReportEngine {
 public:
     // How the last loaded design stream turned out.
     enum class DesignState { None, Loaded, Empty, ForeignFormat, Unreadable };
 
-    ReportEngine(DbConnection* db, const Clock& clock, ReportPrinter* printer = nullptr);
+    ReportEngine(ReportDataSource* source, const Clock& clock, ReportPrinter* printer = nullptr);
 
     void setPrinter(ReportPrinter* printer) { printer_ = printer; }
     ReportPrinter* printer() const { return printer_; }
@@ -56,7 +58,8 @@ public:
     QString designProblem() const;
 
     // Runs the design's datasets and merges the ones handed in. Throws ReportError for an
-    // unusable design or an unbound parameter, DbError for a failed statement.
+    // unusable design or an unbound parameter; a failed statement throws what the data
+    // source throws.
     void openDatasets();
     const ReportDatasets& datasets() const { return datasets_; }
 
@@ -72,7 +75,7 @@ public:
     void exportPdf(const QString& path, double dpi = 300);
 
 private:
-    DbConnection* db_;
+    ReportDataSource* source_;
     const Clock& clock_;
     ReportPrinter* printer_;
     ReportDesign design_;

@@ -63,6 +63,8 @@ QFont Layouter::fontFor(const ReportFont& f) const {
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Unshaped glyphs are the font's own characters: the text of PDF reports stays exact.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -117,6 +117,7 @@ int RunStation(GuardedApplication& app) {
     std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem, sys.PrinterAcceptTimeout);
     std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
+    else printer->setPaperWidth(sys.PaperWidthDots);
 
     CardRouter cardRouter;
     M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket);

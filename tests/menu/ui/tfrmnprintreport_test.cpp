@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "menu/ui/tfrmnprintreport.h"
+#include "menu/sqlreportdatasource.h"
 #include "platform/report/designenvelope.h"
 #include "platform/report/recordingreportprinter.h"
 #include "platform/report/reportengine.h"
@@ -23,7 +24,8 @@ TEST(TfrmNPrintReport, OneReadOnlyColumnAndTheThreeButtons) {
     st.insert(u"Sys_ModuleReports"_s, {{"RD_No", u"11004"_s}, {"SM_No", u"03"_s}});
     st.insert(u"Sys_ModuleReports"_s, {{"RD_No", u"11003"_s}, {"SM_No", u"05"_s}});
     RecordingReportPrinter printer;
-    ReportEngine engine(&st.db(), st.clock(), &printer);
+    SqlReportDataSource data(st.db());
+    ReportEngine engine(&data, st.clock(), &printer);
     TfrmNPrintReport form(st.sys(), engine, u"星光KTV"_s);
     form.ShowReportList(u"03"_s);
 

@@ -33,6 +33,18 @@ TEST(FolderCanvas, EachDocumentIsOnePngNamedInPrintOrder) {
     EXPECT_EQ(canvas.lastFault(), PrinterFault::None);
 }
 
+TEST(FolderCanvas, TicketsAreAsWideAsThePaper) {
+    QTemporaryDir dir;
+    FolderCanvas canvas(dir.path(), FolderCanvas::Format::Both);
+    canvas.setPaperWidth(kNarrowTicketWidthDots);  // 58 mm paper
+    printOne(canvas, u"五"_s);
+    EXPECT_EQ(QImageReader(canvas.lastFiles().at(0)).size().width(), kNarrowTicketWidthDots);
+    QFile pdf(canvas.lastFiles().at(1));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    // 384 dots at 203 dpi are 136.2 points across.
+    EXPECT_TRUE(pdf.readAll().contains("/MediaBox [0 0 136.")) << "page not 48 mm wide";
+}
+
 TEST(FolderCanvas, NumberingGoesOnAfterWhatTheFolderHolds) {
     QTemporaryDir dir;
     QFile old(dir.filePath(u"00000041-ticket.pdf"_s));

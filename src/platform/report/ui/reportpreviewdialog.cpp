@@ -6,7 +6,6 @@
 #include <QPrinter>
 #include <QToolBar>
 
-#include "link/dberror.h"
 #include "platform/core/prompter.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
@@ -28,8 +27,8 @@ void ShowReportPreview(ReportEngine& report, Prompter& prompter, QWidget* parent
             report.paintOn(*target, target->resolution());
         } catch (const ReportError& e) {
             failure = e.text();
-        } catch (const DbError& e) {
-            failure = e.text();
+        } catch (const std::exception& e) {  // the data source's own errors
+            failure = QString::fromUtf8(e.what());
         }
     });
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
@@ -44,8 +43,8 @@ void ShowReportPreview(ReportEngine& report, Prompter& prompter, QWidget* parent
                 report.exportPdf(path);
             } catch (const ReportError& e) {
                 prompter.ShowPrompt(e.text());
-            } catch (const DbError& e) {
-                prompter.ShowPrompt(e.text());
+            } catch (const std::exception& e) {
+                prompter.ShowPrompt(QString::fromUtf8(e.what()));
             }
         });
         QAction* exit = bar->addAction(u"退出"_s);

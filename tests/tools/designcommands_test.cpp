@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/report/designcommands.h"
+#include "admin/designcommands.h"
 #include "platform/report/designenvelope.h"
 #include "report/designbomb_fixture.h"
 #include "support/teststation.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/report/designcommands.h"
+#include "admin/designcommands.h"
 
 using namespace servora;
 using namespace Qt::StringLiterals;

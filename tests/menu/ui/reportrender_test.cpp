@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "menu/sqlreportdatasource.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportprinter.h"
+#include "support/reportdesigns.h"
 #include "support/teststation.h"
 
 using namespace servora;
@@ -12,11 +14,6 @@ using namespace servora::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray designFile(const QString& no) {
-    QFile f(QStringLiteral(SERVORA_SOURCE_DIR) + u"/db/designs/"_s + no + u".json"_s);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Item {
     QString name;
@@ -44,7 +41,7 @@ const ReportDrawOp* findText(const ReportLaidOutPage& page, const QString& text)
 class ReceiptTest : public ::testing::Test {
 protected:
     ReceiptTest() {
-        engine.loadDesignStream(designFile(u"03101"_s), u"03101"_s);
+        engine.loadDesignStream(DefaultDesign(u"03101"_s), u"03101"_s);
         engine.defineVariable(u"rmUserName"_s, u"星光KTV"_s);
         engine.defineVariable(u"rmRoomNo"_s, u"V08"_s);
         engine.defineVariable(u"rmTotalMoney"_s, u"120"_s);
@@ -55,7 +52,8 @@ protected:
         return engine.prepare(203);
     }
     TestStation st;
-    ReportEngine engine{&st.db(), st.clock()};
+    SqlReportDataSource data{st.db()};
+    ReportEngine engine{&data, st.clock()};
 };
 
 }  // namespace
@@ -143,8 +141,9 @@ TEST(DocumentReport, A4DocumentPagesCarryHeadersFootersAndPageNumbers) {
         st.insert(u"CK_HuoPin"_s, {{"HP_No", i}, {"HP_Name", QString(u"酒水"_s + QString::number(i))}});
         st.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", i}, {"DJ_ID", 5}, {"HP_No", i}, {"DJMX_ShuLiang", 1.5}});
     }
-    ReportEngine engine(&st.db(), st.clock());
-    engine.loadDesignStream(designFile(u"11003"_s), u"调拨单"_s);
+    SqlReportDataSource data(st.db());
+    ReportEngine engine(&data, st.clock());
+    engine.loadDesignStream(DefaultDesign(u"11003"_s), u"调拨单"_s);
     engine.defineVariable(u"rmReportName"_s, u"调拨单"_s);
     engine.defineVariable(u"rmDanJuID"_s, u"5"_s);
     const ReportLayout l = engine.prepare(150);
