@@ -35,6 +35,7 @@ QList<StockDocumentRow> readDocuments(SqlQuery& q) {
         r.DJ_CangKuNo = q.text(u"DJ_CangKuNo"_s).trimmed();
         r.DJ_ChuPinDianNo = q.text(u"DJ_ChuPinDianNo"_s).trimmed();
         r.CK_Name = q.text(u"CK_Name"_s).trimmed();
+        if (q.record().indexOf(u"PFS_Name"_s) >= 0) r.PFS_Name = q.text(u"PFS_Name"_s).trimmed();
         r.FangXiang = q.text(u"FangXiang"_s).trimmed();
         r.DJ_JingShouRen = q.text(u"DJ_JingShouRen"_s).trimmed();
         r.DJ_BeiZhu = q.text(u"DJ_BeiZhu"_s).trimmed();
