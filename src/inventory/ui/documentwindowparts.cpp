@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "inventory/ui/pickerbuttons.h"
 #include "link/dbhelpers.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -12,9 +13,8 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 QPushButton* DocumentButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setMinimumSize(92, 40);
-    button->setAutoDefault(false);
+    QPushButton* button = PickerButton(caption, parent);
+    button->setMinimumWidth(92);
     return button;
 }
 

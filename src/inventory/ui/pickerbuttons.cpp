@@ -1,6 +1,10 @@
 #include "inventory/ui/pickerbuttons.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "inventory/ui/categorytreewidget.h"
 #include <QPushButton>
 
 namespace servora {
@@ -17,6 +21,14 @@ QLineEdit* SearchField(QWidget* parent, int width) {
     edit->setMinimumHeight(30);
     edit->setFixedWidth(width);
     return edit;
+}
+
+QGroupBox* CategoryGroup(const QString& title, QWidget* parent, CategoryTreeWidget** tree) {
+    auto* group = new QGroupBox(title, parent);
+    auto* box = new QVBoxLayout(group);
+    *tree = new CategoryTreeWidget(group);
+    box->addWidget(*tree);
+    return group;
 }
 
 }  // namespace servora

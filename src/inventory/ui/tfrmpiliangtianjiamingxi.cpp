@@ -130,10 +130,7 @@ TfrmPiLiangTianJiaMingXi::TfrmPiLiangTianJiaMingXi(TSysset& sys, QWidget* parent
     column->addLayout(top);
 
     auto* body = new QHBoxLayout;
-    grpCategory = new QGroupBox(u"货品类别"_s, this);
-    auto* treeBox = new QVBoxLayout(grpCategory);
-    tvCategory = new CategoryTreeWidget(grpCategory);
-    treeBox->addWidget(tvCategory);
+    grpCategory = CategoryGroup(u"货品类别"_s, this, &tvCategory);
     grpCategory->setFixedWidth(200);
     body->addWidget(grpCategory);
 

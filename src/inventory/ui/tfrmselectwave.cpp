@@ -78,10 +78,7 @@ TfrmSelectWave::TfrmSelectWave(TSysset& sys, QWidget* parent)
     column->addLayout(search);
 
     auto* body = new QHBoxLayout;
-    grpCategory = new QGroupBox(u"菜品类别"_s, this);
-    auto* treeBox = new QVBoxLayout(grpCategory);
-    tvCategory = new CategoryTreeWidget(grpCategory);
-    treeBox->addWidget(tvCategory);
+    grpCategory = CategoryGroup(u"菜品类别"_s, this, &tvCategory);
     grpCategory->setFixedWidth(210);
     body->addWidget(grpCategory);
 

@@ -19,10 +19,7 @@ TfrmXuanZeHuoPinLeiBie::TfrmXuanZeHuoPinLeiBie(TSysset& sys, QWidget* parent) : 
     resize(340, 480);
 
     auto* column = new QVBoxLayout(this);
-    grpCategory = new QGroupBox(u"货品类别"_s, this);
-    auto* treeBox = new QVBoxLayout(grpCategory);
-    tvCategory = new CategoryTreeWidget(grpCategory);
-    treeBox->addWidget(tvCategory);
+    grpCategory = CategoryGroup(u"货品类别"_s, this, &tvCategory);
     column->addWidget(grpCategory, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 
 #include "../inventory_fixture.h"
+#include "screenshot_fixture.h"
 #include "inventory/ui/categorytreewidget.h"
 #include "inventory/ui/gridfooter.h"
 #include "inventory/ui/tfrmpiliangtianjiamingxi.h"
@@ -48,13 +49,6 @@ QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& name) {
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void shoot(QWidget& window, const QString& name) {
-    window.show();
-    QApplication::processEvents();
-    const QString dir = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/docs/screenshots"_s;
-    QDir().mkpath(dir);
-    EXPECT_TRUE(window.grab().save(dir + u'/' + name));
-}
 
 // Types as the user does: key presses and releases.
 void typeInto(QLineEdit* edit, const QString& text) {
@@ -111,7 +105,7 @@ TEST(TfrmXuanZeHuoPinLeiBie, ChoosingANodeGivesItsPathAndCode) {
     window.btnSelectClick();
     EXPECT_EQ(window.pathText(), u"..\\全部类别"_s);
     EXPECT_TRUE(window.categoryCode().isEmpty());
-    shoot(window, u"inventory-category-picker.png"_s);
+    SaveScreenshot(window, u"inventory-category-picker.png"_s);
 }
 
 TEST(TfrmSelectWave, CategoryFilterSearchesAndTheChosenRow) {
@@ -145,7 +139,7 @@ TEST(TfrmSelectWave, CategoryFilterSearchesAndTheChosenRow) {
     EXPECT_EQ(window.chosenGoods()->HP_No, 2);
     EXPECT_EQ(window.chosenGoods()->HP_Name, u"青岛啤酒"_s);
     window.tvCategory->setCurrentItem(window.tvCategory->topLevelItem(0));
-    shoot(window, u"inventory-goods-picker.png"_s);
+    SaveScreenshot(window, u"inventory-goods-picker.png"_s);
 }
 
 TEST(TfrmPiLiangTianJiaMingXi, SearchesOutModeAndFooter) {
@@ -192,7 +186,7 @@ TEST(TfrmPiLiangTianJiaMingXi, SearchesOutModeAndFooter) {
     EXPECT_EQ(window.footer->text(10), u"0.00"_s);  // typed quantities are gone
     EXPECT_TRUE(window.list().chosenRows().isEmpty());
     ASSERT_TRUE(model->setData(model->index(1, 10), u"2"_s));
-    shoot(window, u"inventory-batch-add.png"_s);
+    SaveScreenshot(window, u"inventory-batch-add.png"_s);
 
     window.setup(u"01"_s, HolderKind::Bar);
     EXPECT_FALSE(window.rbChosenBatch->isEnabled());

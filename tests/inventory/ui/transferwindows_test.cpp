@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "../inventory_fixture.h"
+#include "screenshot_fixture.h"
 #include "admin/democommands.h"
 #include "inventory/documentcursor.h"
 #include "inventory/ui/documentwindowparts.h"
@@ -59,13 +60,6 @@ std::function<bool(TfrmPiLiangTianJiaMingXi&)> typeQuantities(QList<std::pair<in
     };
 }
 
-void shoot(QWidget& window, const QString& name) {
-    window.show();
-    QApplication::processEvents();
-    const QString dir = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/docs/screenshots"_s;
-    QDir().mkpath(dir);
-    EXPECT_TRUE(window.grab().save(dir + u'/' + name));
-}
 
 }  // namespace
 
@@ -229,11 +223,11 @@ TEST(TransferWindows, DemoScreenshots) {
     st.sys().CarryForwardDate = u"2026-02-28"_s;
     TfrmDiaoBoDanLieBiao list(st.sys(), nullptr, u"星光KTV"_s);
     ASSERT_EQ(list.grdDocuments->model()->rowCount(), 4);
-    shoot(list, u"inventory-transfer-list.png"_s);
+    SaveScreenshot(list, u"inventory-transfer-list.png"_s);
     list.cursor().reload(7);
     TfrmDiaoBoDanEdit edit(st.sys(), list.cursor(), nullptr, u"星光KTV"_s);
     edit.loadCurrent();
     EXPECT_EQ(edit.lineRows().size(), 4);
     EXPECT_TRUE(edit.stamp->isVisibleTo(&edit));
-    shoot(edit, u"inventory-transfer-edit.png"_s);
+    SaveScreenshot(edit, u"inventory-transfer-edit.png"_s);
 }
