@@ -74,7 +74,7 @@ void SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDocumentHe
 void ApproveStockDocument(TSysset& sys, int documentId, const QDateTime& when);
 void WithdrawStockApproval(TSysset& sys, int documentId);
 
-// The goods name, specification and unit the lines grid shows.
+// The goods name, size (规格) and unit the lines grid shows.
 struct GoodsInfo {
     QString HP_Name;
     QString HP_GuiGe;
