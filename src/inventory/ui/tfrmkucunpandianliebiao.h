@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+class QTableView;
+
+namespace servora {
+
+class CardRouter;
+class DocumentListCursor;
+class DocumentListModel;
+class ReportEngine;
+class TSysset;
+
+// The list of every open profit/loss document "报盈报损单" of every warehouse and bar, newest
+// first, "报损" in red; "&G.审核" opens the document for approval.
+class TfrmKuCunPanDianLieBiao final : public QDialog {
+    Q_OBJECT
+public:
+    TfrmKuCunPanDianLieBiao(TSysset& sys, ReportEngine* engine, QString venueName,
+                            QWidget* parent = nullptr);
+    ~TfrmKuCunPanDianLieBiao() override;
+
+    DocumentListCursor& cursor() { return *cursor_; }
+    void reloadList(int documentId = 0);
+
+    void btnNewClick();
+    void btnModifyClick();
+    void btnDeleteClick();
+
+    QTableView* grdDocuments = nullptr;
+    QPushButton *btnNew, *btnModify, *btnApprove, *btnDelete, *btnReturn;
+
+private:
+    TSysset& sys_;
+    ReportEngine* engine_;
+    QString venueName_;
+    std::unique_ptr<DocumentListCursor> cursor_;
+    DocumentListModel* model_ = nullptr;
+};
+
+// The ribbon command "报盈报损": asks for an operator with the profit/loss right (refusing
+// with "无报盈报损操作权限!"), who becomes the current operator, then shows the list modally.
+void OpenProfitLossDocuments(TSysset& sys, CardRouter* router, ReportEngine* engine,
+                             const QString& venueName, QWidget* parent);
+
+}  // namespace servora
