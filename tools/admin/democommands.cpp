@@ -21,9 +21,14 @@ namespace servora::admin {
 
 QString DemoVenueScript() {
     initDemoResource();
-    QFile file(u":/servora/demo/demo-venue.sql"_s);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
+    QString script;
+    // The venue first; each further topic's data builds on it.
+    for (const QString& name : {u"demo-venue.sql"_s, u"demo-returns.sql"_s}) {
+        QFile file(u":/servora/demo/"_s + name);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        script += QString::fromUtf8(file.readAll()) + u"\n"_s;
+    }
+    return script;
 }
 
 QList<DemoPassword> DemoPasswords() {
