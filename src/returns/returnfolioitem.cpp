@@ -75,8 +75,12 @@ CommissionShares commissionShares(DbConnection& db, const QString& promoter, con
     return shares;
 }
 
+// A share of a negative base mirrors the share the sale earned: rounding the negative
+// amount directly would truncate it toward zero (14.85 earned 15, -14.85 would give back
+// only 14).
 int share(int percent, Money base) {
-    return RoundHalfUp(Money::fromUnits(base.units() * percent / 100).toDouble());
+    const int earned = RoundHalfUp(Money::fromUnits(-base.units() * percent / 100).toDouble());
+    return -earned;
 }
 
 QString refundNote(const VipGiftRecord& r) {

@@ -147,16 +147,17 @@ TEST_F(MultiReturnTest, FlowerItemCarriesNegativeCommissionShares) {
     const qint64 id = v.addItem(row);
     v.st.exec(u"update Folio set F_FlowerFlag=1, F_CXMT_No='D009', F_DingFangXianChouE=12 where F_ID=?"_s, {id});
     EXPECT_EQ(returnItem(id, u"100"_s, u"50101"_s, "3", "3"), MultiReturnFolio::Result::Ok);
-    // base -45: 10% -4.5 -> -4 (halves go up), 5% -2.25 -> -2, 33% -14.85 -> -15, 2% -0.9 -> -1, 50% -22.5 -> -22
+    // Each share gives back what the sale of 45 earned: 10% 4.5 -> 5, 5% 2.25 -> 2,
+    // 33% 14.85 -> 15, 2% 0.9 -> 1, 50% 22.5 -> 23.
     SqlQuery q(v.st.db(), u"select F_HDTC_DingFangRen,F_HDTC_DaiFangRen,F_HDTC_CuXiaoBenRen,F_HDTC_LingDui,F_HDTC_GongSi,"
                           u"F_HDTC_Sale,F_DingFangXianChouE,F_FlowerFlag from Folio where F_Return_OldFolioID=?"_s);
     q.bind(id).exec();
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.toInt(u"F_HDTC_DingFangRen"_s), -4);
+    EXPECT_EQ(q.toInt(u"F_HDTC_DingFangRen"_s), -5);
     EXPECT_EQ(q.toInt(u"F_HDTC_DaiFangRen"_s), -2);
     EXPECT_EQ(q.toInt(u"F_HDTC_CuXiaoBenRen"_s), -15);
     EXPECT_EQ(q.toInt(u"F_HDTC_LingDui"_s), -1);
-    EXPECT_EQ(q.toInt(u"F_HDTC_GongSi"_s), -22);
+    EXPECT_EQ(q.toInt(u"F_HDTC_GongSi"_s), -23);
     EXPECT_EQ(q.toInt(u"F_HDTC_Sale"_s), 0);
     EXPECT_EQ(q.toInt(u"F_DingFangXianChouE"_s), -12);
     EXPECT_EQ(q.toInt(u"F_FlowerFlag"_s), 1);

@@ -54,9 +54,10 @@ private:
     void answer(QTcpSocket* socket, const QByteArray& target, const QByteArray& body);
 
     MemberCenterConfig config_;
-    QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;
     QStringList records_;
+    // Last, so that it goes first: its sockets still find pending_ as they close.
+    QTcpServer server_;
 };
 
 }  // namespace servora::sim
