@@ -89,12 +89,6 @@ QList<QSqlRecord> MultiReturnFolio::records() const {
     return out;
 }
 
-Money MultiReturnFolio::listTotal() const {
-    Money total;
-    for (const ReturnListRow& r : rows_) total += r.F_Quantity;
-    return total;
-}
-
 MultiReturnFolio::Result MultiReturnFolio::confirm() {
     Prompter& prompter = sys_.prompter();
     if (rows_.isEmpty()) return Result::Nothing;

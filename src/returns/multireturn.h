@@ -48,7 +48,6 @@ public:
     void setReturnQuantity(Money quantity) { returnQuantity_ = quantity; }
     // The quantity can be changed only for a single item.
     bool quantityEditable() const { return rows_.size() < 2; }
-    Money listTotal() const;
 
     static QStringList reasons();
     QString reason;

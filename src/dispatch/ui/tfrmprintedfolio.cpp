@@ -1,15 +1,17 @@
 #include "dispatch/ui/tfrmprintedfolio.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "dispatch/reprint.h"
-#include "link/query.h"
+#include "link/statementlookupsource.h"
 #include "link/sysset.h"
+#include "menu/ui/tfrmselectfood.h"
+#include "platform/ui/dbbtnedit.h"
 #include "platform/ui/noticetableview.h"
 #include "returns/recordgridmodel.h"
 #include "returns/ui/recordgrid.h"
@@ -27,14 +29,26 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
 
     cbRoom = new QComboBox(this);
     cbRoom->setMinimumWidth(120);
-    edtFood = new QComboBox(this);
-    edtFood->setEditable(true);
+    edtFood = new TDBBtnEdit(this);
     edtFood->setMinimumWidth(200);
-    edtFood->setInsertPolicy(QComboBox::NoInsert);
-    edtFood->completer()->setFilterMode(Qt::MatchContains);
-    edtFood->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    btnPickFood = new QPushButton(u"..."_s, this);
-    btnPickFood->setEnabled(bool(pickFood_));
+    edtFood->setSource(std::make_shared<StatementLookupSource>(
+        sys_.acOkSys, u"Select FD_No as Code,FD_Name as ShowName,FD_InputCode As ShortCall,FD_Monad  \n"
+                      u"From Food\nWhere FD_IfUsed=1\nOrder by ShortCall"_s));
+    LookupSettings& lookup = edtFood->settings();
+    lookup.keyField = u"Code"_s;
+    lookup.shownField = u"ShowName"_s;
+    lookup.inputField = u"ShortCall"_s;
+    lookup.columns = {{u"ShortCall"_s, u"简码"_s, 70}, {u"ShowName"_s, u"名称"_s, 140}, {u"FD_Monad"_s, u"单位"_s, 50}};
+    // The "..." button opens the food picker rather than the list (typing opens that).
+    btnPickFood = edtFood->button();
+    QObject::disconnect(btnPickFood, &QToolButton::clicked, edtFood, nullptr);
+    if (!pickFood_) {
+        pickFood_ = [this](QWidget* owner) -> std::optional<QString> {
+            TfrmSelectFood picker(sys_, owner);
+            if (picker.exec() != QDialog::Accepted) return std::nullopt;
+            return picker.selectedFoodNo();
+        };
+    }
     btnQuery = new QPushButton(u"&Q.查询"_s, this);
     btnReprint = new QPushButton(u"&P重打出品单"_s, this);
     btnReturn = new QPushButton(u"&C.返回"_s, this);
@@ -46,7 +60,6 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
     filters->addSpacing(16);
     filters->addWidget(new QLabel(u"消费项目:"_s, this));
     filters->addWidget(edtFood);
-    filters->addWidget(btnPickFood);
     filters->addStretch();
     filters->addWidget(btnQuery);
     filters->addWidget(btnReprint);
@@ -72,22 +85,11 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
     layout->addLayout(filters);
     layout->addWidget(grdPrinted, 1);
 
-    RunHandler(sys_.prompter(), [this] {
-        cbRoom->addItems(PrintedFolioRooms(sys_));
-        edtFood->addItem(QString(), QString());
-        SqlQuery foods(sys_.acOkSys, u"Select FD_No as Code,FD_Name as ShowName,FD_InputCode As ShortCall,FD_Monad  "
-                                     u"From Food Where FD_IfUsed=1 Order by ShortCall"_s);
-        foods.exec();
-        while (foods.next())
-            edtFood->addItem(foods.text(u"ShortCall"_s) + u"  "_s + foods.text(u"ShowName"_s),
-                             foods.text(u"Code"_s).trimmed());
-    });
-    edtFood->setCurrentIndex(0);
+    RunHandler(sys_.prompter(), [this] { cbRoom->addItems(PrintedFolioRooms(sys_)); });
 
     connect(cbRoom, &QComboBox::currentIndexChanged, this, &TfrmPrintedFolio::applyFilter);
-    connect(edtFood, &QComboBox::currentIndexChanged, this, &TfrmPrintedFolio::applyFilter);
-    connect(btnPickFood, &QPushButton::clicked, this, [this] {
-        if (!pickFood_) return;
+    connect(edtFood, &TDBBtnEdit::rowChosen, this, &TfrmPrintedFolio::applyFilter);
+    connect(btnPickFood, &QToolButton::clicked, this, [this] {
         if (const std::optional<QString> code = pickFood_(this)) chooseFood(code->trimmed());
     });
     connect(btnQuery, &QPushButton::clicked, this, &TfrmPrintedFolio::btnQueryClick);
@@ -97,14 +99,12 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
 }
 
 QString TfrmPrintedFolio::chosenFoodNo() const {
-    return edtFood->currentIndex() > 0 && edtFood->currentText() == edtFood->itemText(edtFood->currentIndex())
-               ? edtFood->currentData().toString()
-               : QString();
+    return edtFood->hasChosenRow() ? edtFood->value(u"Code"_s).toString().trimmed() : QString();
 }
 
 void TfrmPrintedFolio::chooseFood(const QString& foodNo) {
-    const int index = edtFood->findData(foodNo);
-    edtFood->setCurrentIndex(index >= 0 ? index : 0);
+    RunHandler(sys_.prompter(), [&] { edtFood->setValueByKey(foodNo); });
+    applyFilter();
 }
 
 const QList<QSqlRecord>& TfrmPrintedFolio::shownRows() const { return model_->rows(); }

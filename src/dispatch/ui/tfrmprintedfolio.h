@@ -11,14 +11,17 @@
 
 class QComboBox;
 class QPushButton;
+class QToolButton;
 
 namespace servora {
 
 class NoticeTableView;
 class RecordGridModel;
+class TDBBtnEdit;
 class TSysset;
 
 // The menu-item picker behind the "..." button: the chosen FD_No, nothing on Cancel.
+// Without one the window uses the menu's TfrmSelectFood.
 using FoodPicker = std::function<std::optional<QString>(QWidget* parent)>;
 
 // "已出品项目": what this print point has dispatched, filtered by room and menu item, and
@@ -38,8 +41,8 @@ public:
     const QList<QSqlRecord>& shownRows() const;
 
     QComboBox* cbRoom = nullptr;
-    QComboBox* edtFood = nullptr;
-    QPushButton* btnPickFood = nullptr;
+    TDBBtnEdit* edtFood = nullptr;      // "消费项目:", typed short call, shown name
+    QToolButton* btnPickFood = nullptr;  // its "..." button: the food picker
     QPushButton* btnQuery = nullptr;
     QPushButton* btnReprint = nullptr;
     QPushButton* btnReturn = nullptr;

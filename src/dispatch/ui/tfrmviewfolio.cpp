@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "link/sysset.h"
+#include "operators/ui/confirmoperator.h"
 #include "platform/ui/noticetableview.h"
 #include "returns/recordgridmodel.h"
 #include "returns/ui/recordgrid.h"
@@ -167,7 +168,16 @@ StationConsumptionViewer::StationConsumptionViewer(TSysset& sys, const QStringLi
 
 void StationConsumptionViewer::ShowConsumption(const QString& masterId) {
     TfrmViewFolio window(sys_, output_, printerNos_, parent_);
-    window.setOperatorConfirmation(confirm_);
+    if (confirm_) {
+        window.setOperatorConfirmation(confirm_);
+    } else {
+        window.setOperatorConfirmation([this, &window](const QString& condition, const QString& refusal)
+                                           -> std::optional<ConfirmedOperator> {
+            // The confirmation makes the operator the station's current one itself.
+            if (!ConfirmOperator(sys_, router_, condition, refusal, &window)) return std::nullopt;
+            return ConfirmedOperator{sys_.CurClerkNo, sys_.CurClerkName};
+        });
+    }
     window.setReturnWindowOpener([this, &window](const ReturnTarget& t) {
         return OpenReturnWindow(sys_, gifts_, t.inputGroupId, t.foodNo, t.openRoomItem, t.canReturn, t.fId, &window);
     });

@@ -1,8 +1,12 @@
 #include "returns/ui/recordgrid.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include "link/dberror.h"
+#include "platform/core/money.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
 
@@ -28,6 +32,31 @@ NoticeTableView* MakeRecordGrid(RecordGridModel* model, const QString& notice, Q
         if (model->rowCount() > 0) grid->selectRow(0);
     });
     return grid;
+}
+
+ReturnItemsList MakeReturnItemsList(QWidget* parent, std::function<void(int)> rowChanged) {
+    using namespace Qt::StringLiterals;
+    ReturnItemsList list;
+    list.box = new QGroupBox(u"退单项目"_s, parent);
+    list.model = new RecordGridModel({{u"项目名称"_s, u"F_FoodName"_s},
+                                      {u"数量"_s, u"F_Quantity"_s, RecordGridModel::Kind::Whole},
+                                      {u"备注"_s, u"F_Note"_s}},
+                                     list.box);
+    list.grid = MakeRecordGrid(list.model, u"无退单项目"_s, list.box, std::move(rowChanged));
+    list.total = new QLabel(list.box);
+    list.total->setAlignment(Qt::AlignRight);
+    auto* layout = new QVBoxLayout(list.box);
+    layout->addWidget(list.grid);
+    layout->addWidget(list.total);
+    return list;
+}
+
+void ReturnItemsList::show(QList<QSqlRecord> rows) {
+    using namespace Qt::StringLiterals;
+    Money sum;
+    for (const QSqlRecord& r : rows) sum += Money::fromVariant(r.value(u"F_Quantity"_s));
+    model->setRows(std::move(rows));
+    total->setText(u"合计: "_s + sum.toText(0));
 }
 
 int CurrentRow(const NoticeTableView* grid) {

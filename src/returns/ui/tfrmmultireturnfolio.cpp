@@ -1,8 +1,8 @@
 #include "returns/ui/tfrmmultireturnfolio.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,17 +39,9 @@ TfrmMultiReturnFolio::TfrmMultiReturnFolio(TSysset& sys, MemberGifts& gifts, QWi
     form->addRow(u"可退数量"_s, edtCanReturn);
     form->addRow(u"退单数量"_s, edtReturnQuantity);
 
-    model_ = new RecordGridModel({{u"项目名称"_s, u"F_FoodName"_s},
-                                  {u"数量"_s, u"F_Quantity"_s, RecordGridModel::Kind::Whole},
-                                  {u"备注"_s, u"F_Note"_s}},
-                                 this);
-    grdReturnFolio = MakeRecordGrid(model_, u"无退单项目"_s, this, [this](int row) { logic_.currentRow = row; });
-    lblQuantityTotal = new QLabel(this);
-    lblQuantityTotal->setAlignment(Qt::AlignRight);
-    auto* box = new QGroupBox(u"退单项目"_s, this);
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(grdReturnFolio);
-    boxLayout->addWidget(lblQuantityTotal);
+    items_ = MakeReturnItemsList(this, [this](int row) { logic_.currentRow = row; });
+    grdReturnFolio = items_.grid;
+    lblQuantityTotal = items_.total;
 
     btnConfirmReturn = new QPushButton(u"&O.确定"_s, this);
     btnCancelReturn = new QPushButton(u"&C.取消"_s, this);
@@ -61,7 +53,7 @@ TfrmMultiReturnFolio::TfrmMultiReturnFolio(TSysset& sys, MemberGifts& gifts, QWi
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(box, 1);
+    layout->addWidget(items_.box, 1);
     layout->addLayout(buttons);
 
     connect(btnConfirmReturn, &QPushButton::clicked, this, &TfrmMultiReturnFolio::btnConfirmReturnClick);
@@ -80,8 +72,7 @@ void TfrmMultiReturnFolio::showList() {
     edtCanReturn->setText(logic_.canReturn().toText(0));
     edtReturnQuantity->setMaximum(qMax(1, whole));
     edtReturnQuantity->setValue(int(logic_.returnQuantity().units() / Money::kScale));
-    model_->setRows(logic_.records());
-    lblQuantityTotal->setText(u"合计: "_s + logic_.listTotal().toText(0));
+    items_.show(logic_.records());
 }
 
 void TfrmMultiReturnFolio::btnConfirmReturnClick() {

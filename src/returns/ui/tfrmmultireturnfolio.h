@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "returns/multireturn.h"
+#include "returns/ui/recordgrid.h"
 
 class QComboBox;
 class QLabel;
@@ -42,7 +43,7 @@ private:
 
     TSysset& sys_;
     MultiReturnFolio logic_;
-    RecordGridModel* model_ = nullptr;
+    ReturnItemsList items_;
 };
 
 }  // namespace servora

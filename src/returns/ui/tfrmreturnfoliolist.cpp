@@ -1,6 +1,7 @@
 #include "returns/ui/tfrmreturnfoliolist.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,13 +30,9 @@ TfrmTuiDanQianShou::TfrmTuiDanQianShou(TSysset& sys, QWidget* parent)
     : QDialog(parent), sys_(sys), logic_(sys) {
     setWindowTitle(u"退单签收"_s);
     resize(520, 380);
-    model_ = new RecordGridModel({{u"项目名称"_s, u"F_FoodName"_s},
-                                  {u"数量"_s, u"F_Quantity"_s, RecordGridModel::Kind::Whole},
-                                  {u"备注"_s, u"F_Note"_s}},
-                                 this);
-    grdReturnFolio = MakeRecordGrid(model_, u"无退单项目"_s, this, [this](int row) { logic_.currentRow = row; });
-    lblQuantityTotal = new QLabel(this);
-    lblQuantityTotal->setAlignment(Qt::AlignRight);
+    items_ = MakeReturnItemsList(this, [this](int row) { logic_.currentRow = row; });
+    grdReturnFolio = items_.grid;
+    lblQuantityTotal = items_.total;
     btnConfirmReturn = bigButton(u"&O.确定签收"_s, this);
     btnCancelReturn = bigButton(u"&C.取消"_s, this);
     auto* buttons = new QHBoxLayout;
@@ -43,9 +40,7 @@ TfrmTuiDanQianShou::TfrmTuiDanQianShou(TSysset& sys, QWidget* parent)
     buttons->addWidget(btnConfirmReturn);
     buttons->addWidget(btnCancelReturn);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"退单项目"_s, this));
-    layout->addWidget(grdReturnFolio, 1);
-    layout->addWidget(lblQuantityTotal);
+    layout->addWidget(items_.box, 1);
     layout->addLayout(buttons);
     connect(btnConfirmReturn, &QPushButton::clicked, this, &TfrmTuiDanQianShou::btnConfirmReturnClick);
     connect(btnCancelReturn, &QPushButton::clicked, this, &QDialog::reject);
@@ -54,10 +49,7 @@ TfrmTuiDanQianShou::TfrmTuiDanQianShou(TSysset& sys, QWidget* parent)
 void TfrmTuiDanQianShou::setup(const QString& inputGroupId, const QString& groupId, bool openRoomItem,
                                qint64 fId, const QString& foodNo) {
     logic_.setup(inputGroupId, groupId, openRoomItem, fId, foodNo);
-    model_->setRows(logic_.rows());
-    Money total;
-    for (const QSqlRecord& r : logic_.rows()) total += Money::fromVariant(r.value(u"F_Quantity"_s));
-    lblQuantityTotal->setText(u"合计: "_s + total.toText(0));
+    items_.show(logic_.rows());
 }
 
 void TfrmTuiDanQianShou::btnConfirmReturnClick() {

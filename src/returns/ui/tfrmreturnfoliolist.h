@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "returns/returnsignoff.h"
+#include "returns/ui/recordgrid.h"
 
 class QLabel;
 class QPushButton;
@@ -33,7 +34,7 @@ public:
 private:
     TSysset& sys_;
     TuiDanQianShou logic_;
-    RecordGridModel* model_ = nullptr;
+    ReturnItemsList items_;
 };
 
 // "退单列表": the business day's return records, unsigned ones or all, newest first; a

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include "dispatch/ui/tfrmprintedfolio.h"
 #include "dispatch/ui/tfrmviewfolio.h"
