@@ -124,6 +124,10 @@ public:
     int DatagramTargetPort = 0;      // port the requests go to; 0 means UdpPort
     QString SecretKeyText = QString::fromUtf16(kDefaultSecretKeyText);
     ScramblerKeys Scrambler;
+    // The suite's central member service (section [Station], see README): where gift
+    // credit refunds go when the venue keeps its members there, and how long to wait.
+    QString MemberCenterUrl;
+    int MemberCenterTimeoutMs = 10000;
     int datagramTargetPort() const { return DatagramTargetPort > 0 ? DatagramTargetPort : UdpPort; }
     // The address discovery found the main server at (first answer at start-up); with the
     // configured one, the only senders whose announcements are taken afterwards.

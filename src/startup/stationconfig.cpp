@@ -32,6 +32,9 @@ void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
     sys.BroadcastAddress = ini.readString(station, u"BroadcastAddress"_s, sys.BroadcastAddress);
     sys.DatagramTargetPort = ini.readInteger(station, u"DatagramPort"_s, sys.DatagramTargetPort);
     sys.StreamTimeoutSeconds = ini.readInteger(station, u"StreamTimeout"_s, sys.StreamTimeoutSeconds);
+    sys.MemberCenterUrl = ini.readString(station, u"MemberCenterUrl"_s, sys.MemberCenterUrl);
+    sys.MemberCenterTimeoutMs =
+        1000 * ini.readInteger(station, u"MemberCenterTimeout"_s, sys.MemberCenterTimeoutMs / 1000);
     const SuiteKeys keys = ReadSuiteKeys(ini);
     sys.SecretKeyText = keys.secretKeyText;
     sys.Scrambler = keys.scrambler;

@@ -185,9 +185,9 @@ TEST(DemoCommands, SeedMakesAVenueTheStationStartsOnAndStatusCountsIt) {
 
     const Result status = admin(dir, {u"demo"_s, u"status"_s, path});
     ASSERT_EQ(status.code, admin::ExitOk) << status.err.toStdString();
-    EXPECT_TRUE(status.out.contains(u"point 01 吧台: pending 0, printed 6\n"_s)) << status.out.toStdString();
-    EXPECT_TRUE(status.out.contains(u"point 02 厨房: pending 0, printed 3\n"_s)) << status.out.toStdString();
-    EXPECT_TRUE(status.out.contains(u"all: pending 0, printed 9, print groups 7, returns 0, open rooms 18"_s))
+    EXPECT_TRUE(status.out.contains(u"point 01 吧台: pending 1, printed 8\n"_s)) << status.out.toStdString();
+    EXPECT_TRUE(status.out.contains(u"point 02 厨房: pending 0, printed 4\n"_s)) << status.out.toStdString();
+    EXPECT_TRUE(status.out.contains(u"all: pending 1, printed 12, print groups 10, returns 3, open rooms 18"_s))
         << status.out.toStdString();
 
     // A second seed leaves the venue as it is.

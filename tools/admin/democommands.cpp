@@ -28,7 +28,13 @@ QString demoScript(const QString& name) {
 }
 }  // namespace
 
-QString DemoVenueScript() { return demoScript(u"demo-venue.sql"_s); }
+// The venue, and the returns and room changes of its day that build on it.
+QString DemoVenueScript() {
+    const QString venue = demoScript(u"demo-venue.sql"_s);
+    const QString returns = demoScript(u"demo-returns.sql"_s);
+    if (venue.isEmpty() || returns.isEmpty()) return {};
+    return venue + u"\n"_s + returns;
+}
 
 QString DemoInventoryScript() { return demoScript(u"demo-inventory.sql"_s); }
 

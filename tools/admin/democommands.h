@@ -12,7 +12,8 @@ class DbConnection;
 
 namespace servora::admin {
 
-// The demo venue's data script (db/demo/demo-venue.sql, built into the tool).
+// The demo venue's data scripts (db/demo/demo-venue.sql, then the topic files such as
+// demo-returns.sql), built into the tool, as one script.
 QString DemoVenueScript();
 // Its bar inventory, loaded right after it (db/demo/demo-inventory.sql).
 QString DemoInventoryScript();

@@ -1,0 +1,147 @@
+#include "returns/multireturn.h"
+
+#include <QSqlField>
+
+#include "link/dberror.h"
+#include "link/dbhelpers.h"
+#include "link/query.h"
+#include "link/sysset.h"
+#include "members/vipcenter.h"
+#include "platform/core/prompter.h"
+#include "returns/returnfolioitem.h"
+#include "returns/returnrecord.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+QVariant IdValue(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(text);
+}
+
+MultiReturnFolio::MultiReturnFolio(TSysset& sys, MemberGifts& gifts) : sys_(sys), gifts_(gifts) {}
+
+QStringList MultiReturnFolio::reasons() {
+    return {u"客人要求"_s, u"口味不好"_s, u"点错"_s, u"多点"_s};
+}
+
+void MultiReturnFolio::setup(const QString& inputGroupId, const QString& foodNo, bool openRoomItem,
+                             Money canReturn, qint64 fId) {
+    inputGroupId_ = inputGroupId;
+    foodNo_ = foodNo;
+    openRoomItem_ = openRoomItem;
+    canReturn_ = canReturn;
+    returnQuantity_ = canReturn;
+    fId_ = fId;
+    reload();
+}
+
+void MultiReturnFolio::reload() {
+    const SqlDialect& d = sys_.acOkSys.dialect();
+    const QString indented = d.concat({u"'  '"_s, u"F_FoodName"_s});
+    const QString head = u"Select MT.MT_CancelCheckOutTimes,F_ID, Case When "_s;
+    const QString tail = u" else F_FoodName end F_FoodName, F_InputGroupID,F_Note,F_SettleFlag,F_Quantity - F_ReturnedQuantity F_Quantity "
+                         u"from Master MT INNER JOIN Folio F ON (MT.MT_ID=F.MT_ID) Where "_s;
+    SqlQuery q(sys_.acOkSys);
+    if (openRoomItem_) {
+        q.setSql(head + u"(F_Price=0) then "_s + indented + tail +
+                 u"(F_InputGroupID=?) And (F_OpenRoomFoodFlag=1) Order By F_ID"_s);
+        q.bind(IdValue(inputGroupId_));
+    } else {
+        q.setSql(head + u"(F_IfPackChild=1) Or (F_AutoFreed=1) then "_s + indented + tail +
+                 u"(((F_InputGroupID=?) And (F_ParentFoodNo=?)) Or  (F_ID=?)) Order By F_ID"_s);
+        q.bind(IdValue(inputGroupId_)).bind(foodNo_).bind(fId_);
+    }
+    q.exec();
+    QList<ReturnListRow> rows;
+    while (q.next()) {
+        ReturnListRow r;
+        r.F_ID = q.value(u"F_ID"_s).toLongLong();
+        r.F_FoodName = q.text(u"F_FoodName"_s);
+        r.F_InputGroupID = q.text(u"F_InputGroupID"_s);
+        r.F_Note = q.text(u"F_Note"_s);
+        r.F_SettleFlag = q.toInt(u"F_SettleFlag"_s);
+        r.F_Quantity = q.money(u"F_Quantity"_s);
+        r.MT_CancelCheckOutTimes = q.toInt(u"MT_CancelCheckOutTimes"_s);
+        rows.append(r);
+    }
+    rows_ = rows;
+    if (currentRow >= rows_.size()) currentRow = 0;
+}
+
+QList<QSqlRecord> MultiReturnFolio::records() const {
+    QList<QSqlRecord> out;
+    for (const ReturnListRow& r : rows_) {
+        QSqlRecord rec;
+        auto add = [&](const QString& name, const QVariant& value) {
+            QSqlField f(name, value.metaType());
+            f.setValue(value);
+            rec.append(f);
+        };
+        add(u"F_ID"_s, r.F_ID);
+        add(u"F_FoodName"_s, r.F_FoodName);
+        add(u"F_Quantity"_s, r.F_Quantity.toText());
+        add(u"F_Note"_s, r.F_Note);
+        out.append(rec);
+    }
+    return out;
+}
+
+MultiReturnFolio::Result MultiReturnFolio::confirm() {
+    Prompter& prompter = sys_.prompter();
+    if (rows_.isEmpty()) return Result::Nothing;
+    int groupId = 0;
+    try {
+        groupId = NextSerialNo(sys_, u"INPUTGROUPID"_s);
+    } catch (const DbError& e) {
+        prompter.ShowPrompt(e.text());
+        return Result::StayOpen;
+    }
+    if (returnQuantity_ <= Money() || returnQuantity_ > canReturn_) return Result::Nothing;
+    const ReturnListRow& current = rows_.at(qBound(0, currentRow, int(rows_.size()) - 1));
+    if (prompter.ShowPrompt(u"是否确认对:"_s + current.F_FoodName + u"进行退单操作?"_s, PromptYesNoButtons) != PromptYes)
+        return Result::StayOpen;
+
+    const ReturnListRow& first = rows_.first();
+    const bool executed = first.F_SettleFlag < 1;
+    auto writeRecord = [&] {
+        InsertReturnRecord(sys_, fId_, QString::fromUtf16(kReturnPlacePrintPoint), returnQuantity_, executed, true);
+    };
+    if (rows_.size() == 1) {
+        if (first.F_SettleFlag != 0) {
+            // A settled item is returned at the cashier: only the record.
+            AddReturnRecord(sys_, fId_, QString::fromUtf16(kReturnPlacePrintPoint), returnQuantity_, executed, true);
+            return Result::Ok;
+        }
+        const ReturnRowRequest request{first.F_ID, returnQuantity_, groupId, reason, first.MT_CancelCheckOutTimes, 0};
+        // The record and the row are written together, so a refused quantity leaves neither.
+        switch (ReturnFolioItem(sys_, gifts_, request, writeRecord)) {
+            case ReturnRowOutcome::Returned: return Result::Ok;
+            case ReturnRowOutcome::TooMuch:
+                // Offer what is left now.
+                reload();
+                if (rows_.size() == 1) canReturn_ = qMax(Money(), rows_.first().F_Quantity);
+                if (returnQuantity_ > canReturn_) returnQuantity_ = canReturn_;
+                return Result::StayOpen;
+            default:
+                // As at the cashier: the request stays on record even when the row could not be
+                // returned (a refused gift refund), so it can be executed there.
+                AddReturnRecord(sys_, fId_, QString::fromUtf16(kReturnPlacePrintPoint), returnQuantity_, executed, true);
+                return Result::Ok;
+        }
+    }
+    if (!AddReturnRecord(sys_, fId_, QString::fromUtf16(kReturnPlacePrintPoint), returnQuantity_, executed, true))
+        return Result::StayOpen;
+    const QList<ReturnListRow> rows = rows_;
+    for (const ReturnListRow& row : rows) {
+        if (row.F_SettleFlag != 0) continue;
+        const ReturnRowRequest request{row.F_ID, row.F_Quantity, groupId, reason, row.MT_CancelCheckOutTimes,
+                                       int(rows.size())};
+        ReturnFolioItem(sys_, gifts_, request);
+    }
+    return Result::Ok;
+}
+
+}  // namespace servora
