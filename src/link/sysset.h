@@ -108,6 +108,10 @@ public:
     QString SerialPortPrefix = QStringLiteral("/dev/ttyS");
     QString M1ReaderBackend = QStringLiteral("none");
     QString M1SimulatorSocket = QStringLiteral("servora-m1-reader");
+    // Wine service (see README): seconds to wait for its answer to a recalculation, and a
+    // host to reach it on instead of DbHost (a stand-alone station next to a wine service).
+    int WineReplyTimeoutSeconds = 30;
+    QString WineServiceHost;
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it

@@ -82,6 +82,9 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.SerialPortPrefix = ini.readString(station, u"SerialPortPrefix"_s, sys.SerialPortPrefix);
     sys.M1ReaderBackend = ini.readString(station, u"M1ReaderBackend"_s, sys.M1ReaderBackend);
     sys.M1SimulatorSocket = ini.readString(station, u"M1SimulatorSocket"_s, sys.M1SimulatorSocket);
+    sys.WineReplyTimeoutSeconds =
+        ini.readInteger(station, u"WineReplyTimeout"_s, sys.WineReplyTimeoutSeconds);
+    sys.WineServiceHost = ini.readString(station, u"WineServiceHost"_s, sys.WineServiceHost);
 }
 
 namespace {
