@@ -19,12 +19,21 @@ static void initDemoResource() { Q_INIT_RESOURCE(demo); }
 
 namespace servora::admin {
 
-QString DemoVenueScript() {
+namespace {
+
+QString demoScript(const QString& name) {
     initDemoResource();
-    QFile file(u":/servora/demo/demo-venue.sql"_s);
+    QFile file(u":/servora/demo/"_s + name);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
+
+// Demo data of single topics, run after the venue script in this order.
+const char16_t* const kDemoTopicScripts[] = {u"demo-stock.sql"};
+
+}  // namespace
+
+QString DemoVenueScript() { return demoScript(u"demo-venue.sql"_s); }
 
 QList<DemoPassword> DemoPasswords() {
     return {
@@ -84,6 +93,11 @@ void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& 
     setParameter(db, u"收银系统版本号"_s, QString::number(kRequiredDbVersion));
     setParameter(db, u"系统日期"_s, today);
     db.execScript(script);
+    for (const char16_t* topic : kDemoTopicScripts) {
+        const QString topicScript = demoScript(QString::fromUtf16(topic));
+        if (topicScript.isEmpty()) throw DbError(u"程序中缺少演示数据 "_s + QString::fromUtf16(topic), false);
+        db.execScript(topicScript);
+    }
     for (const DemoPassword& password : DemoPasswords())
         setPassword(db, password, EncodePassword(QString::fromUtf16(password.plain), keys, at));
     db.execScript(u"DROP TABLE demo_clock"_s);

@@ -2,7 +2,7 @@
 
 // The simulators, each defined in a file of its own. Registering one is one line in this
 // list.
-#define SERVORA_SIM_COMMANDS(X) X(kMainServerCommand) X(kWaiterCommand)
+#define SERVORA_SIM_COMMANDS(X) X(kMainServerCommand) X(kWaiterCommand) X(kWineServiceCommand)
 
 namespace servora::sim {
 
