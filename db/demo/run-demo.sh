@@ -88,12 +88,14 @@ fi
 export SERVORA_PASSWORD=""  # the bar has no password: the station logs in unattended
 
 sim_pid=""
+wine_pid=""
 station_pid=""
 stopping=0
 stop_all() {
   stopping=1
   [ -n "$station_pid" ] && kill -TERM "$station_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null || true
+  [ -n "$wine_pid" ] && kill -TERM "$wine_pid" 2>/dev/null || true
 }
 trap stop_all INT TERM
 
@@ -104,9 +106,27 @@ sim_args=(waiter --database "sqlite:$db" --rate "$rate")
 sim_pid=$!
 echo "Waiters' terminal: one entry every $rate s (log: $out/waiter.log)"
 
+# The wine service, recomputing the demo venue's real-time stock on request, on a free
+# port of 127.0.0.1 (its first log line names it).
+"$sim" wineservice --port 0 --database "sqlite:$db" >"$out/wine.log" 2>&1 &
+wine_pid=$!
+wine_port=""
+for _ in $(seq 100); do
+  wine_port=$(sed -n 's/^wine service listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$out/wine.log")
+  [ -n "$wine_port" ] && break
+  sleep 0.1
+done
+[ -n "$wine_port" ] || echo "run-demo: the wine service did not start (log: $out/wine.log)" >&2
+
 # The demo station's own configuration: the simulated staff-card reader (cards can be
-# presented through its local socket) instead of a real one.
-printf '[Station]\r\nM1ReaderBackend=simulated\r\n' >"$out/Sysconf.ini"
+# presented through its local socket) instead of a real one, and the wine service beside
+# the embedded venue. The file is GBK, as the venue's stations write it.
+{
+  printf '[Station]\r\nM1ReaderBackend=simulated\r\n'
+  if [ -n "$wine_port" ]; then
+    printf 'WineServiceHost=127.0.0.1\r\n[Server]\r\n酒水服务TCP端口=%s\r\n' "$wine_port"
+  fi
+} | iconv -f UTF-8 -t GBK >"$out/Sysconf.ini"
 station_args=(--database "sqlite:$db" --print-point 01 --config "$out/Sysconf.ini")
 [ "$use_printer" = 1 ] || station_args+=(--ticket-dir "$tickets")
 screenshots=()
@@ -136,6 +156,7 @@ if [ -n "$station_pid" ]; then
 fi
 [ "$stopping" = 1 ] || { [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null || true; }
 [ -n "$sim_pid" ] && wait "$sim_pid" 2>/dev/null || true
+[ -n "$wine_pid" ] && { kill -TERM "$wine_pid" 2>/dev/null || true; wait "$wine_pid" 2>/dev/null || true; }
 trap - INT TERM
 
 # Screenshots (screen-*.png) go beside the tickets, or into the output folder when the
@@ -147,7 +168,7 @@ echo
 "$admin" demo status "$db" || true
 echo "Tickets:     $([ "$use_printer" = 1 ] && echo "sent to the printer" || echo "$tickets ($ticket_count files)")"
 echo "Screenshots: $([ "$screenshot_count" -gt 0 ] && echo "$screenshot_dir/screen-*.png ($screenshot_count files)" || echo none)"
-echo "Logs:        $out/waiter.log, $out/station.log"
+echo "Logs:        $out/waiter.log, $out/station.log, $out/wine.log"
 
 if [ "$smoke" = 1 ]; then
   printed=$(printed_before)
