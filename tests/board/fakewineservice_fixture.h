@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <functional>
 
+#include "board/wineserviceclient.h"
 #include "platform/core/waitms.h"
 
 namespace servora::testing {
@@ -19,6 +20,17 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     while (!done() && timer.elapsed() < ms) WaitMs(5);
     return done();
 }
+
+// The real-time stock window as the wine-service link sees it: counts what the link asks.
+class RecordingRecalcWindow final : public WineRecalcWindow {
+public:
+    bool isOpenAndActive() const override { return active; }
+    void reloadFigures() override { ++reloads; }
+    void enableRecalc() override { ++enables; }
+    bool active = true;
+    int reloads = 0;
+    int enables = 0;
+};
 
 // A wine service on 127.0.0.1 that the test drives by hand: it records what the station
 // sends and writes exactly the bytes the test gives it.

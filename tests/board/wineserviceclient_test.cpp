@@ -16,17 +16,6 @@ using namespace Qt::StringLiterals;
 namespace servora::testing {
 namespace {
 
-// The real-time stock window as the link sees it.
-class FakeStockWindow final : public WineRecalcWindow {
-public:
-    bool isOpenAndActive() const override { return active; }
-    void reloadFigures() override { ++reloads; }
-    void enableRecalc() override { ++enables; }
-    bool active = true;
-    int reloads = 0;
-    int enables = 0;
-};
-
 class WineServiceClientTest : public ::testing::Test {
 protected:
     WineServiceClientTest() : client(station.sys()) {
@@ -49,7 +38,7 @@ protected:
     TestStation station;
     FakeWineService service;
     WineServiceClient client;
-    FakeStockWindow window;
+    RecordingRecalcWindow window;
     QList<int> handled;
     int cursorRestores = 0;
 };
@@ -74,7 +63,7 @@ TEST_F(WineServiceClientTest, OutcomesOfTheRecalculation) {
         {"answer without body lines", {}, {}, 0},
     };
     for (const Case& c : cases) {
-        window = FakeStockWindow();
+        window = RecordingRecalcWindow();
         station.prompter().clear();
         cursorRestores = 0;
         handled.clear();

@@ -13,15 +13,6 @@ using namespace Qt::StringLiterals;
 namespace servora::testing {
 namespace {
 
-class CountingWindow final : public WineRecalcWindow {
-public:
-    bool isOpenAndActive() const override { return true; }
-    void reloadFigures() override { ++reloads; }
-    void enableRecalc() override { ++enables; }
-    int reloads = 0;
-    int enables = 0;
-};
-
 // The station's link against the simulated service in each of its modes.
 class WineServiceSimTest : public ::testing::Test {
 protected:
@@ -45,7 +36,7 @@ protected:
     }
 
     TestStation station{TestStation::Storage::File};
-    CountingWindow window;
+    RecordingRecalcWindow window;
     int handled = 0;
     std::unique_ptr<WineServiceClient> client_;
 };
