@@ -88,12 +88,14 @@ fi
 export SERVORA_PASSWORD=""  # the bar has no password: the station logs in unattended
 
 sim_pid=""
+wine_pid=""
 station_pid=""
 stopping=0
 stop_all() {
   stopping=1
   [ -n "$station_pid" ] && kill -TERM "$station_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null || true
+  [ -n "$wine_pid" ] && kill -TERM "$wine_pid" 2>/dev/null || true
 }
 trap stop_all INT TERM
 
@@ -104,13 +106,30 @@ sim_args=(waiter --database "sqlite:$db" --rate "$rate")
 sim_pid=$!
 echo "Waiters' terminal: one entry every $rate s (log: $out/waiter.log)"
 
+# The wine service, recomputing the demo venue's real-time stock on request, on a free
+# port of 127.0.0.1 (its first log line names it).
+"$sim" wineservice --port 0 --database "sqlite:$db" >"$out/wine.log" 2>&1 &
+wine_pid=$!
+wine_port=""
+for _ in $(seq 100); do
+  wine_port=$(sed -n 's/^wine service listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$out/wine.log")
+  [ -n "$wine_port" ] && break
+  sleep 0.1
+done
+[ -n "$wine_port" ] || echo "run-demo: the wine service did not start (log: $out/wine.log)" >&2
+
 # The demo station's own configuration (GBK, as the venue suite writes it): the simulated
 # staff-card reader (cards can be presented through its local socket) instead of a real
-# one, and ticket columns that fit 80 mm paper (README: "Ticket columns").
-printf '%s\r\n' '[Station]' 'M1ReaderBackend=simulated' 'PaperWidth=80' \
-  '[出品]' '出品单格式=1' '出品打印字体=10' '打印合计金额=1' \
-  '出品数量位置=300' '出品金额位置=390' '出品备注位置=460' |
-  iconv -f UTF-8 -t GBK >"$out/Sysconf.ini"
+# one, ticket columns that fit 80 mm paper (README: "Ticket columns"), and the wine service
+# beside the embedded venue.
+{
+  printf '%s\r\n' '[Station]' 'M1ReaderBackend=simulated' 'PaperWidth=80'
+  [ -n "$wine_port" ] && printf 'WineServiceHost=127.0.0.1\r\n'
+  printf '%s\r\n' '[出品]' '出品单格式=1' '出品打印字体=10' '打印合计金额=1' \
+    '出品数量位置=300' '出品金额位置=390' '出品备注位置=460'
+  [ -n "$wine_port" ] && printf '[Server]\r\n酒水服务TCP端口=%s\r\n' "$wine_port"
+  true
+} | iconv -f UTF-8 -t GBK >"$out/Sysconf.ini"
 station_args=(--database "sqlite:$db" --print-point 01 --config "$out/Sysconf.ini")
 [ "$use_printer" = 1 ] || station_args+=(--ticket-dir "$tickets")
 screenshots=()
@@ -140,6 +159,7 @@ if [ -n "$station_pid" ]; then
 fi
 [ "$stopping" = 1 ] || { [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null || true; }
 [ -n "$sim_pid" ] && wait "$sim_pid" 2>/dev/null || true
+[ -n "$wine_pid" ] && { kill -TERM "$wine_pid" 2>/dev/null || true; wait "$wine_pid" 2>/dev/null || true; }
 trap - INT TERM
 
 # Screenshots (screen-*.png) go beside the tickets, or into the output folder when the
@@ -151,7 +171,7 @@ echo
 "$admin" demo status "$db" || true
 echo "Tickets:     $([ "$use_printer" = 1 ] && echo "sent to the printer" || echo "$tickets ($ticket_count files)")"
 echo "Screenshots: $([ "$screenshot_count" -gt 0 ] && echo "$screenshot_dir/screen-*.png ($screenshot_count files)" || echo none)"
-echo "Logs:        $out/waiter.log, $out/station.log"
+echo "Logs:        $out/waiter.log, $out/station.log, $out/wine.log"
 
 if [ "$smoke" = 1 ]; then
   printed=$(printed_before)

@@ -117,6 +117,10 @@ public:
     QString UpdaterProgram = QStringLiteral("Updwatch");
     QString UpdaterLibrary = QStringLiteral("7z.so");
     QString UpdateDownloadUrl;
+    // Wine service (see README): seconds to wait for its answer to a recalculation, and a
+    // host to reach it on instead of DbHost (a stand-alone station next to a wine service).
+    int WineReplyTimeoutSeconds = 30;
+    QString WineServiceHost;
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it

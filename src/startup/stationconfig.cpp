@@ -105,6 +105,9 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.UpdaterProgram = ini.readString(station, u"UpdaterProgram"_s, sys.UpdaterProgram);
     sys.UpdaterLibrary = ini.readString(station, u"UpdaterLibrary"_s, sys.UpdaterLibrary);
     sys.UpdateDownloadUrl = ini.readString(station, u"UpdateUrl"_s, sys.UpdateDownloadUrl);
+    sys.WineReplyTimeoutSeconds =
+        ini.readInteger(station, u"WineReplyTimeout"_s, sys.WineReplyTimeoutSeconds);
+    sys.WineServiceHost = ini.readString(station, u"WineServiceHost"_s, sys.WineServiceHost);
 }
 
 namespace {

@@ -26,6 +26,10 @@ QString demoScript(const QString& name) {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
+
+// Demo data of single topics, run after the venue script in this order.
+const char16_t* const kDemoTopicScripts[] = {u"demo-inventory.sql", u"demo-stock.sql"};
+
 }  // namespace
 
 // The venue, and the returns and room changes of its day that build on it.
@@ -35,8 +39,6 @@ QString DemoVenueScript() {
     if (venue.isEmpty() || returns.isEmpty()) return {};
     return venue + u"\n"_s + returns;
 }
-
-QString DemoInventoryScript() { return demoScript(u"demo-inventory.sql"_s); }
 
 QList<DemoPassword> DemoPasswords() {
     return {
@@ -81,8 +83,7 @@ int countOf(DbConnection& db, const QString& sql, const QVariantList& values = {
 
 void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& keys) {
     const QString script = DemoVenueScript();
-    const QString inventory = DemoInventoryScript();
-    if (script.isEmpty() || inventory.isEmpty()) throw DbError(u"程序中缺少演示数据"_s, false);
+    if (script.isEmpty()) throw DbError(u"程序中缺少演示数据"_s, false);
     // Whole minutes, as the station writes its times.
     const QDateTime at(now.date(), QTime(now.time().hour(), now.time().minute()));
     const QString today = at.date().toString(u"yyyy-MM-dd"_s);
@@ -97,7 +98,11 @@ void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& 
     setParameter(db, u"收银系统版本号"_s, QString::number(kRequiredDbVersion));
     setParameter(db, u"系统日期"_s, today);
     db.execScript(script);
-    db.execScript(inventory);
+    for (const char16_t* topic : kDemoTopicScripts) {
+        const QString topicScript = demoScript(QString::fromUtf16(topic));
+        if (topicScript.isEmpty()) throw DbError(u"程序中缺少演示数据 "_s + QString::fromUtf16(topic), false);
+        db.execScript(topicScript);
+    }
     for (const DemoPassword& password : DemoPasswords())
         setPassword(db, password, EncodePassword(QString::fromUtf16(password.plain), keys, at));
     db.execScript(u"DROP TABLE demo_clock"_s);

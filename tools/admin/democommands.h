@@ -15,8 +15,6 @@ namespace servora::admin {
 // The demo venue's data scripts (db/demo/demo-venue.sql, then the topic files such as
 // demo-returns.sql), built into the tool, as one script.
 QString DemoVenueScript();
-// Its bar inventory, loaded right after it (db/demo/demo-inventory.sql).
-QString DemoInventoryScript();
 
 // Loads the demo venue into an open embedded database that has the schema and no rooms
 // yet: the data script with every date and time relative to `now` (the business date is

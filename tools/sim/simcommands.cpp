@@ -2,7 +2,8 @@
 
 // The simulators, each defined in a file of its own. Registering one is one line in this
 // list.
-#define SERVORA_SIM_COMMANDS(X) X(kMainServerCommand) X(kWaiterCommand) X(kMemberCenterCommand)
+#define SERVORA_SIM_COMMANDS(X) \
+    X(kMainServerCommand) X(kWaiterCommand) X(kMemberCenterCommand) X(kWineServiceCommand)
 
 namespace servora::sim {
 

@@ -1,0 +1,143 @@
+#include "sim/wineservicesim.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+#include "board/wineframe.h"
+#include "board/winereceivebuffer.h"
+#include "link/connection.h"
+#include "link/dberror.h"
+#include "link/query.h"
+#include "platform/core/clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora::sim {
+
+WineServiceSim::WineServiceSim(WineServiceConfig config, QObject* parent)
+    : QObject(parent), config_(std::move(config)) {
+    connect(&server_, &QTcpServer::newConnection, this, &WineServiceSim::onConnection);
+}
+
+WineServiceSim::~WineServiceSim() = default;
+
+bool WineServiceSim::start(QString* error) {
+    if (server_.listen(config_.listen, config_.port)) {
+        emit logged(u"wine service listening on %1:%2"_s.arg(config_.listen.toString()).arg(port()));
+        return true;
+    }
+    if (error) *error = server_.errorString();
+    return false;
+}
+
+void WineServiceSim::onConnection() {
+    while (QTcpSocket* peer = server_.nextPendingConnection()) {
+        emit logged(u"station connected from %1"_s.arg(peer->peerAddress().toString()));
+        auto buffer = std::make_shared<WineReceiveBuffer>();
+        connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+        connect(peer, &QTcpSocket::readyRead, this, [this, peer, buffer] {
+            const WineReceiveBuffer::Arrival arrival = buffer->append(peer->readAll());
+            for (const QByteArray& frame : arrival.frames)
+                if (const auto message = ParseWineFrame(frame)) onRequest(peer, message->command);
+            if (arrival.droppedFrames > 0) emit logged(u"request with a wrong check byte dropped"_s);
+            if (arrival.broken) {
+                emit logged(u"broken request, closing: "_s + arrival.brokenReason);
+                peer->abort();
+            }
+        });
+    }
+}
+
+void WineServiceSim::onRequest(QTcpSocket* peer, int command) {
+    ++requests_;
+    emit logged(u"request %1"_s.arg(command));
+    if (command != kWineRecalcCommand) return;  // the only command the service knows
+    QPointer<QTcpSocket> guarded(peer);
+    QTimer::singleShot(config_.delayMs, this, [this, guarded] {
+        if (guarded) answer(guarded);
+    });
+}
+
+void WineServiceSim::answer(QTcpSocket* peer) {
+    if (config_.closeInstead) {
+        emit logged(u"closing instead of answering"_s);
+        peer->disconnectFromHost();
+        return;
+    }
+    QStringList lines{u"0"_s};
+    if (config_.fail) {
+        lines = {u"1"_s};
+        if (!config_.failureReason.isEmpty()) lines << config_.failureReason;
+    } else if (!config_.databasePath.isEmpty()) {
+        const QString error = RecomputeBarStock(config_.databasePath);
+        if (!error.isEmpty()) lines = {u"1"_s, error};
+    }
+    QByteArray frame = BuildWineFrame(kWineRecalcCommand, lines);
+    if (config_.badCheck) frame.back() = static_cast<char>(frame.back() ^ 0xFF);
+    if (config_.twice) frame += frame;
+    emit logged(u"answer 998: "_s + lines.join(u" | "_s));
+    if (!config_.split) {
+        peer->write(frame);
+        return;
+    }
+    const qsizetype half = frame.size() / 2;
+    peer->write(frame.first(half));
+    peer->flush();
+    QPointer<QTcpSocket> guarded(peer);
+    const QByteArray rest = frame.sliced(half);
+    QTimer::singleShot(50, this, [guarded, rest] {
+        if (guarded) guarded->write(rest);
+    });
+}
+
+QString RecomputeBarStock(const QString& databasePath) {
+    SystemClock clock;
+    DbConnection db(clock, u"servora-wineservice"_s);
+    db.useSqlite(databasePath);
+    QString error;
+    if (!db.open(&error)) return error;
+    try {
+        Transaction tx(db);
+        QList<std::pair<QString, QString>> bars;  // PFS_No, PFS_CangKuID
+        {
+            SqlQuery q(db, u"Select PFS_No, PFS_CangKuID From PrintFoodSet Where PFS_CangKuID>0"_s);
+            q.exec();
+            while (q.next()) bars.append({q.text(u"PFS_No"_s).trimmed(), q.text(u"PFS_CangKuID"_s)});
+        }
+        for (const auto& [barNo, stockId] : bars) {
+            // Per drink: its goods item's quantity in the bar's snapshot in force plus the
+            // signed approved documents of the bar not yet carried forward.
+            SqlQuery figures(db,
+                u"Select FD.FD_No,"
+                u" Coalesce((Select Sum(K.KCJZ_KuCunShuLiang) From CK_KuCunJieZhuan K"
+                u"  Where K.HP_No=FD.FD_WaveInterFaceCode And K.CK_No=? And K.KCJZ_ChangKuLeiBie=1"
+                u"  And K.KCJZ_JieZhuanRiQi=(Select Max(KCJZ_JieZhuanRiQi) From CK_KuCunJieZhuan"
+                u"   Where CK_No=? And KCJZ_ChangKuLeiBie=1)),0)"
+                u" + Coalesce((Select Sum(H.DJ_FangXiang*M.DJMX_ShuLiang) From CK_DanJu H, CK_DanJuMingXi M"
+                u"  Where M.DJ_ID=H.DJ_ID And M.HP_No=FD.FD_WaveInterFaceCode And H.DJ_ChuPinDianNo=?"
+                u"  And H.DJ_JieZhuanBiaoZhi=0 And H.DJ_ShenHeBiaoZhi=1),0) KuCun"
+                u" From Food FD Where Coalesce(FD.FD_WaveInterFaceCode,'')<>''"_s);
+            figures.bind(barNo).bind(barNo).bind(barNo).exec();
+            const QList<QSqlRecord> rows = figures.fetchAll();
+            for (const QSqlRecord& row : rows) {
+                const QString fdNo = row.value(u"FD_No"_s).toString();
+                const Money stock = Money::fromVariant(row.value(u"KuCun"_s));
+                SqlQuery update(db, u"Update CKY_ZuiXinBaTaiKuCun Set CKZXBTKC_KuCunShu=?"
+                                    u" Where PFS_No=? And FD_No=?"_s);
+                update.bind(stock.toText()).bind(stockId).bind(fdNo).exec();
+                if (update.numRowsAffected() > 0 || stock.isZero()) continue;
+                SqlQuery insert(db, u"Insert Into CKY_ZuiXinBaTaiKuCun (PFS_No, FD_No,"
+                                    u" CKZXBTKC_KuCunShu, CKZXBTKC_KeJieCunJiu, CKZXBTKC_LingKuCunKeChuKu)"
+                                    u" Values (?, ?, ?, 0, 0)"_s);
+                insert.bind(stockId).bind(fdNo).bind(stock.toText()).exec();
+            }
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        return e.text();
+    }
+    return {};
+}
+
+}  // namespace servora::sim
