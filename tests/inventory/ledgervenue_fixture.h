@@ -24,6 +24,8 @@ class LedgerVenue : public ::testing::Test {
 protected:
     static constexpr const char16_t* kToday = u"2026-03-14";
 
+    explicit LedgerVenue(TestStation::Storage storage = TestStation::Storage::Memory) : s(storage) {}
+
     void SetUp() override {
         s.setSysPara(u"系统日期"_s, QString::fromUtf16(kToday));
         point(u"01"_s, u"吧台"_s, 1);
