@@ -30,6 +30,7 @@ void setUpView(QTableView& view, const StockLedger& ledger, LedgerHeaderView* ti
 
 LedgerTableView::LedgerTableView(LedgerModel* model, const StockLedger& ledger, int frozenColumns, QWidget* parent)
     : QTableView(parent),
+      ledger_(ledger),
       frozenColumns_(frozenColumns),
       frozen_(new QTableView(this)),
       titles_(new LedgerHeaderView(this)),
@@ -64,6 +65,11 @@ LedgerTableView::LedgerTableView(LedgerModel* model, const StockLedger& ledger, 
 
 void LedgerTableView::fitColumns() {
     resizeColumnsToContents();
+    const int columns = static_cast<int>(LedgerColumns().size());
+    for (int c = 1; c < columns; ++c) {
+        const int footer = fontMetrics().horizontalAdvance(ledger_.FooterText(c)) + 12;
+        if (columnWidth(c) < footer) setColumnWidth(c, footer);
+    }
     for (int c = 0; c < frozenColumns_; ++c) frozen_->setColumnWidth(c, columnWidth(c));
     placeFrozenView();
 }

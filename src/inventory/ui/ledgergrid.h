@@ -21,7 +21,7 @@ public:
     LedgerHeaderView* titles() const { return titles_; }
     LedgerHeaderView* frozenTitles() const { return frozenTitles_; }
     int frozenColumns() const { return frozenColumns_; }
-    // Widths fitted to titles and cells.
+    // Widths fitted to titles, cells and the footer sums.
     void fitColumns();
 
 protected:
@@ -32,6 +32,7 @@ protected:
 private:
     void placeFrozenView();
 
+    const StockLedger& ledger_;
     int frozenColumns_;
     QTableView* frozen_;
     LedgerHeaderView* titles_;
