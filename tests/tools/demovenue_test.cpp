@@ -134,7 +134,11 @@ TEST_F(DemoVenue, BillsAndCountersAgreeWithTheRowsAlreadyEntered) {
 TEST_F(DemoVenue, StockDocumentsAreNumberedByTheirDate) {
     EXPECT_EQ(column(u"select DJ_No || ' ' || DJ_DanJuRiQi from CK_DanJu order by DJ_ID"_s),
               (QStringList{u"DB20260311001 2026-03-11"_s, u"DB20260313001 2026-03-13"_s,
-                           u"PD20260312001 2026-03-12"_s, u"PD20260314001 2026-03-14"_s}));
+                           u"PD20260312001 2026-03-12"_s, u"PD20260314001 2026-03-14"_s,
+                           u"RK20260304001 2026-03-04"_s, u"RK20260308001 2026-03-08"_s,
+                           u"DB20260306001 2026-03-06"_s, u"DB20260310001 2026-03-10"_s,
+                           u"XS20260311001 2026-03-11"_s, u"XS20260312001 2026-03-12"_s,
+                           u"XS20260313001 2026-03-13"_s}));
     EXPECT_EQ(count(u"select count(*) from CK_DanJu D where not exists (select 1 from MasterAndBillNo "
                     u"where MB_Type=substr(D.DJ_No,1,10) and MB_No=1)"_s),
               0);

@@ -19,12 +19,18 @@ static void initDemoResource() { Q_INIT_RESOURCE(demo); }
 
 namespace servora::admin {
 
-QString DemoVenueScript() {
+namespace {
+QString demoScript(const QString& name) {
     initDemoResource();
-    QFile file(u":/servora/demo/demo-venue.sql"_s);
+    QFile file(u":/servora/demo/"_s + name);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
+}  // namespace
+
+QString DemoVenueScript() { return demoScript(u"demo-venue.sql"_s); }
+
+QString DemoInventoryScript() { return demoScript(u"demo-inventory.sql"_s); }
 
 QList<DemoPassword> DemoPasswords() {
     return {
@@ -69,7 +75,8 @@ int countOf(DbConnection& db, const QString& sql, const QVariantList& values = {
 
 void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& keys) {
     const QString script = DemoVenueScript();
-    if (script.isEmpty()) throw DbError(u"程序中缺少演示数据"_s, false);
+    const QString inventory = DemoInventoryScript();
+    if (script.isEmpty() || inventory.isEmpty()) throw DbError(u"程序中缺少演示数据"_s, false);
     // Whole minutes, as the station writes its times.
     const QDateTime at(now.date(), QTime(now.time().hour(), now.time().minute()));
     const QString today = at.date().toString(u"yyyy-MM-dd"_s);
@@ -84,6 +91,7 @@ void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& 
     setParameter(db, u"收银系统版本号"_s, QString::number(kRequiredDbVersion));
     setParameter(db, u"系统日期"_s, today);
     db.execScript(script);
+    db.execScript(inventory);
     for (const DemoPassword& password : DemoPasswords())
         setPassword(db, password, EncodePassword(QString::fromUtf16(password.plain), keys, at));
     db.execScript(u"DROP TABLE demo_clock"_s);

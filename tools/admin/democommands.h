@@ -14,6 +14,8 @@ namespace servora::admin {
 
 // The demo venue's data script (db/demo/demo-venue.sql, built into the tool).
 QString DemoVenueScript();
+// Its bar inventory, loaded right after it (db/demo/demo-inventory.sql).
+QString DemoInventoryScript();
 
 // Loads the demo venue into an open embedded database that has the schema and no rooms
 // yet: the data script with every date and time relative to `now` (the business date is

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/core/money.h"
+
+namespace servora {
+
+class StockLineSet;
+class TSysset;
+
+// One batch a warehouse can still draw on: a carry-forward batch of the snapshot in force
+// or an inbound document line with a batch id.
+struct StockBatch {
+    int PiHaoID = 0;
+    Money DanJia;            // unit price of the batch
+    Money ShengYuShuLiang;   // quantity not drawn yet
+    Money ShengYuJinE;       // amount not drawn yet
+    bool carriedForward = false;
+};
+
+// The warehouse's batches of one goods item that still hold stock, oldest first: every
+// carry-forward batch of the snapshot in force (batch id order), then the open inbound
+// document batches (batch id order). Throws DbError.
+QList<StockBatch> OpenBatches(TSysset& sys, int goodsNo, const QString& warehouse);
+
+// Draws `quantity` of a goods item from a warehouse first in, first out and appends one
+// line per distinct unit price to `lines` (DJ_ID = `documentId`), each tied to its draws in
+// CK_ChuKuMingXi by one new group id. A draw smaller than its batch is priced at the batch's
+// unit price; a draw of a batch's whole rest takes exactly the rest of its amount. Quantity
+// no batch covers yields no line (the save check reports the shortfall). The draws and the
+// lines (for a saved document) are written in one transaction. Throws DbError.
+void AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLineSet& lines,
+                  int documentId, Money quantity);
+
+// Draws `quantity` at `unitPrice` from one chosen batch: one allocation row (with its amount,
+// price x quantity, so that the batch's remaining amount stays right) and one line. Throws
+// DbError.
+void AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lines,
+                       int documentId, Money quantity, Money unitPrice);
+
+// Deletes allocation rows whose line does not exist (never saved, or deleted), so that they
+// stop counting against their batches. Throws DbError.
+void PurgeOrphanAllocations(TSysset& sys);
+
+}  // namespace servora

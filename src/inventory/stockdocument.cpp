@@ -1,0 +1,33 @@
+#include "inventory/stockdocument.h"
+
+#include "link/connection.h"
+#include "link/query.h"
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+Money BarStockChange(int direction, Money quantity) { return direction < 0 ? -quantity : quantity; }
+
+Money WarehouseStockChange(int kind, int direction, Money quantity) {
+    const int sign = kind == static_cast<int>(StockDocumentKind::Transfer) ? -direction : direction;
+    return sign < 0 ? -quantity : quantity;
+}
+
+bool AddsToWarehouse(int kind, int direction) {
+    return kind == static_cast<int>(StockDocumentKind::Transfer) ? direction == kDirectionBack
+                                                                 : direction == kDirectionOut;
+}
+
+void DeleteStockDocument(TSysset& sys, int documentId) {
+    DbConnection& db = sys.acOkSys;
+    Transaction tx(db);
+    SqlQuery lines(db, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
+    lines.bind(documentId).exec();
+    SqlQuery header(db, u"Delete from CK_DanJu Where DJ_ID=?"_s);
+    header.bind(documentId).exec();
+    tx.commit();
+}
+
+}  // namespace servora

@@ -1,0 +1,39 @@
+#include "inventory/stockquantity.h"
+
+#include "inventory/stockstatements.h"
+#include "link/query.h"
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+Money GetWarehouseStockQty(TSysset& sys, int excludeDocumentId, const QString& warehouse,
+                           int goodsNo) {
+    // Every goods row stays and a missing side counts 0. Both sides are narrowed to the one
+    // item inside their groups, so the goods index answers them whatever the warehouse holds.
+    const bool withSnapshot = !sys.CarryForwardDate.isEmpty();
+    QString sql = u"Select HP.HP_No,HP_Name, "_s +
+                  (withSnapshot ? u"Coalesce(QC.QianKuCun,0) + "_s : QString()) +
+                  u"Coalesce(FS.ShuLiang,0) HP_KuCunShu from CK_HuoPin HP"_s;
+    if (withSnapshot)
+        sql += u" LEFT JOIN (Select KCJZ.HP_No,Sum(KCJZ_KuCunShuLiang) QianKuCun "
+               u"From CK_KuCunJieZhuan KCJZ Where (KCJZ_JieZhuanRiQi=?) And (CK_No=?) "
+               u"And (KCJZ_ChangKuLeiBie=0) And (KCJZ.HP_No=?) Group By KCJZ.HP_No) QC "
+               u"ON (HP.HP_No=QC.HP_No)"_s;
+    sql += u" LEFT JOIN (Select DJMX.HP_No,"_s + WarehouseSignedQuantity() +
+           u" ShuLiang From CK_DanJu DJ INNER JOIN CK_DanJuMingXi DJMX ON (DJ.DJ_ID=DJMX.DJ_ID) "
+           u"Where (DJMX.HP_No=?) And (DJ.DJ_ID<>?) And (DJ_JieZhuanBiaoZhi=0) "
+           u"And (DJ.DJ_CangKuNo=?) Group By DJMX.HP_No) FS ON (HP.HP_No=FS.HP_No)"
+           u" Where HP.HP_No=?"_s;
+    SqlQuery q(sys.acOkSys, sql);
+    if (withSnapshot) q.bind(sys.CarryForwardDate).bind(warehouse).bind(goodsNo);
+    q.bind(goodsNo).bind(excludeDocumentId).bind(warehouse).bind(goodsNo);
+    q.exec();
+    if (!q.next()) return {};
+    const Money quantity = q.money(u"HP_KuCunShu"_s);
+    q.finish();
+    return quantity;
+}
+
+}  // namespace servora
