@@ -18,6 +18,9 @@
 #include "inventory/ledgerxlsx.h"
 #include "inventory/ui/ledgergrid.h"
 #include "inventory/ui/ledgerprint.h"
+#include "inventory/ui/tfrmselectwave.h"
+#include "inventory/ui/tfrmxuanzehuopinleibie.h"
+#include "link/dberror.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
@@ -248,6 +251,29 @@ void TfrmBaTaiJinXiaoCun::actExportTriggered() {
 
 LedgerWindowSeams StationLedgerSeams(TSysset& sys) {
     LedgerWindowSeams seams;
+    // The pickers read the goods when they open; a failed read is explained and picks nothing.
+    seams.pickGoods = [&sys](QWidget* parent) -> std::optional<LedgerGoodsChoice> {
+        try {
+            TfrmSelectWave picker(sys, parent);
+            if (picker.exec() != QDialog::Accepted) return std::nullopt;
+            const auto goods = picker.chosenGoods();
+            if (!goods) return std::nullopt;
+            return LedgerGoodsChoice{goods->HP_No, goods->HP_Name};
+        } catch (const DbError& e) {
+            sys.prompter().ShowPrompt(e.text());
+            return std::nullopt;
+        }
+    };
+    seams.pickCategory = [&sys](QWidget* parent) -> std::optional<LedgerCategoryChoice> {
+        try {
+            TfrmXuanZeHuoPinLeiBie picker(sys, parent);
+            if (picker.exec() != QDialog::Accepted) return std::nullopt;
+            return LedgerCategoryChoice{picker.categoryCode(), picker.pathText()};
+        } catch (const DbError& e) {
+            sys.prompter().ShowPrompt(e.text());
+            return std::nullopt;
+        }
+    };
     seams.chooseExportFile = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, u"导出为Excel文档"_s, u"吧台进销存.xlsx"_s,
                                             u"Excel文件(*.xlsx)"_s);

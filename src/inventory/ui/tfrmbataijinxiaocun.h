@@ -38,7 +38,8 @@ struct LedgerWindowSeams {
     std::function<void(const StockLedger&, QWidget* parent)> printPreview;
 };
 
-// The seams of the real station: the goods pickers, a save-file dialog, the print preview.
+// The seams of the real station: the goods picker "货品选择", the category picker
+// "选择货品类别", a save-file dialog and the print preview.
 LedgerWindowSeams StationLedgerSeams(TSysset& sys);
 
 // "吧台进销存": the bar stock ledger with its filters, grid, printout and spreadsheet.
