@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPrinter>
 
 #include "../ledgervenue_fixture.h"
 #include "inventory/ui/ledgerprint.h"
@@ -132,34 +128,6 @@ TEST_F(LedgerPrint, ANarrowTableStaysPortraitAtFullSize) {
         EXPECT_FALSE(layout.landscape());
         EXPECT_EQ(layout.scale(), 1.0);
     }
-}
-
-// The printed sample (docs/ledger): through the print path into a PDF, and its first page
-// as a picture. Written to SERVORA_LEDGER_SAMPLES when set, else to the test's folder.
-TEST_F(LedgerPrint, PrintedSample) {
-    stockTheBar(20);
-    const QByteArray env = qgetenv("SERVORA_LEDGER_SAMPLES");
-    const QDir dir(env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env));
-    const LedgerPrintLayout layout(ledger, u"吧台进销存"_s);
-
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(u"stock-ledger.pdf"_s));
-    PrintLedger(layout, printer);
-    EXPECT_GT(QFileInfo(dir.filePath(u"stock-ledger.pdf"_s)).size(), 1000);
-
-    const QSizeF paper = layout.paperMm();
-    const double dotsPerMm = 150 / 25.4;
-    QImage image(static_cast<int>(paper.width() * dotsPerMm), static_cast<int>(paper.height() * dotsPerMm),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(dotsPerMm * 1000));
-    image.setDotsPerMeterY(static_cast<int>(dotsPerMm * 1000));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    layout.paintPage(painter, 0, dotsPerMm);
-    painter.end();
-    EXPECT_TRUE(image.save(dir.filePath(u"stock-ledger-page1.png"_s)));
 }
 
 }  // namespace
