@@ -15,6 +15,7 @@ packages=(
   qt6-svg-dev libgl-dev
   libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
   tdsodbc unixodbc-dev
+  python3-openpyxl
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth
   poppler-utils

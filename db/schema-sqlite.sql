@@ -919,6 +919,8 @@ CREATE TABLE CK_DanJu (
 CREATE INDEX idx_CK_DanJu_Bar ON CK_DanJu (DJ_ChuPinDianNo, DJ_DanJuLeiBie, DJ_JieZhuanBiaoZhi);
 CREATE INDEX idx_CK_DanJu_Warehouse ON CK_DanJu (DJ_CangKuNo, DJ_JieZhuanBiaoZhi);
 CREATE INDEX idx_CK_DanJu_Kind ON CK_DanJu (DJ_DanJuLeiBie, DJ_JieZhuanBiaoZhi, DJ_DanJuRiQi);
+-- stock ledger: a bar's open documents before and in the period
+CREATE INDEX idx_CK_DanJu_Bar_Date ON CK_DanJu (DJ_ChuPinDianNo, DJ_JieZhuanBiaoZhi, DJ_DanJuRiQi);
 
 -- Stock document lines; the header's direction gives the sign. DJMX_ID comes from the
 -- counter 'DJMX_ID'. Inbound lines carrying DJMX_PiHaoID are batches drawn on first in,
@@ -941,6 +943,8 @@ CREATE TABLE CK_DanJuMingXi (
     DJMX_ZS           DECIMAL(8,2)  NOT NULL DEFAULT 0
 );
 CREATE INDEX idx_CK_DanJuMingXi_Doc ON CK_DanJuMingXi (DJ_ID);
+-- stock ledger: a document's quantities per goods item without reading the lines
+CREATE INDEX idx_CK_DanJuMingXi_Doc_Qty ON CK_DanJuMingXi (DJ_ID, HP_No, DJMX_ShuLiang);
 CREATE INDEX idx_CK_DanJuMingXi_Goods ON CK_DanJuMingXi (HP_No);
 CREATE INDEX idx_CK_DanJuMingXi_Batch ON CK_DanJuMingXi (DJMX_PiHaoID);
 

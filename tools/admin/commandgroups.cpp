@@ -7,7 +7,8 @@
     X(kPasswordCommands)                \
     X(kSecretCommands)                  \
     X(kDemoCommands)                    \
-    X(kDesignCommands)
+    X(kDesignCommands)                  \
+    X(kLedgerCommands)
 
 namespace servora::admin {
 

@@ -1,0 +1,130 @@
+#include <QDate>
+
+#include "admin/admincommand.h"
+#include "inventory/ledger.h"
+#include "inventory/ledgerxlsx.h"
+#include "link/dberror.h"
+#include "link/sysset.h"
+#include "platform/core/clock.h"
+#include "platform/core/prompter.h"
+#include "startup/stationconfig.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora::admin {
+
+namespace {
+
+const char kLedgerUsage[] =
+    "  ledger --db VENUE --out FILE.xlsx [--point NO] [--from yyyy-MM-dd --to yyyy-MM-dd]\n"
+    "         [--goods N] [--category CODE]\n"
+    "                            the bar stock ledger as a spreadsheet: all bars or bar NO,\n"
+    "                            the business day or the period FROM..TO; VENUE is an\n"
+    "                            embedded venue file or an ODBC string (DRIVER=FreeTDS;...)\n";
+
+// Nobody answers questions here: the ledger's messages go to standard error.
+class ErrorStreamPrompter final : public Prompter {
+public:
+    explicit ErrorStreamPrompter(QTextStream& err) : err_(err) {}
+    int ShowPrompt(const QString& text, int buttons) override {
+        err_ << "servora-admin ledger: " << text << "\n";
+        return buttons == PromptYesNoButtons ? PromptNo : PromptOk;
+    }
+
+private:
+    QTextStream& err_;
+};
+
+struct LedgerOptions {
+    QString db;
+    QString out;
+    QString point;
+    LedgerFilter filter;
+};
+
+// Parses the options; answers the reason when they are not usable.
+QString parse(const QStringList& args, LedgerOptions& o) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (i + 1 >= args.size()) return a + u" needs a value"_s;
+        const QString v = args.at(++i);
+        if (a == u"--db"_s) o.db = v;
+        else if (a == u"--out"_s) o.out = v;
+        else if (a == u"--point"_s) o.point = v;
+        else if (a == u"--from"_s) o.filter.from = v;
+        else if (a == u"--to"_s) o.filter.to = v;
+        else if (a == u"--category"_s) o.filter.categoryCode = v;
+        else if (a == u"--goods"_s) {
+            bool ok = false;
+            const int goods = v.toInt(&ok);
+            if (!ok || goods < 0 || goods > 32767) return u"--goods takes a goods number"_s;
+            o.filter.goodsNo = goods;
+        } else {
+            return u"unknown option "_s + a;
+        }
+    }
+    if (o.db.isEmpty() || o.out.isEmpty()) return u"--db and --out are required"_s;
+    const bool from = !o.filter.from.isEmpty();
+    if (from != !o.filter.to.isEmpty()) return u"--from and --to go together"_s;
+    o.filter.history = from;
+    for (const QString& date : {o.filter.from, o.filter.to})
+        if (from && !QDate::fromString(date, u"yyyy-MM-dd"_s).isValid()) return date + u" is not a date yyyy-MM-dd"_s;
+    if (from && o.filter.from > o.filter.to) return u"--from is after --to"_s;
+    return {};
+}
+
+int runLedger(const QString& command, const QStringList& rest, AdminContext& context) {
+    LedgerOptions o;
+    const QString problem = parse(QStringList{command} + rest, o);
+    if (!problem.isEmpty()) {
+        context.err << "servora-admin ledger: " << problem << "\nusage:\n" << kLedgerUsage;
+        return ExitUsage;
+    }
+
+    SystemClock clock;
+    ErrorStreamPrompter prompter(context.err);
+    TSysset sys(clock, prompter, u"servora-admin-ledger"_s);
+    if (o.db.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
+        sys.acOkSys.useOdbcString(o.db);
+    else
+        sys.acOkSys.useSqlite(o.db, false);
+    QString error;
+    if (!sys.acOkSys.open(&error)) {
+        context.err << "servora-admin ledger: cannot open the venue database: " << error << "\n";
+        return ExitFailed;
+    }
+    try {
+        LoadSystemParams(sys);
+    } catch (const DbError& e) {
+        context.err << "servora-admin ledger: cannot read the system parameters: " << e.text() << "\n";
+        return ExitFailed;
+    }
+
+    StockLedger ledger(sys);
+    ledger.LoadPoints();
+    if (!sys.acOkSys.isOpen()) {
+        context.err << "servora-admin ledger: the venue database was lost\n";
+        return ExitFailed;
+    }
+    o.filter.pointIndex = o.point.isEmpty() ? 0 : ledger.pointIndexOf(o.point);
+    if (o.filter.pointIndex < 0) {
+        context.err << "servora-admin ledger: " << o.point << " is not a print point that keeps stock\nusage:\n"
+                    << kLedgerUsage;
+        return ExitUsage;
+    }
+    if (!ledger.Query(o.filter)) return ExitFailed;
+
+    const QString path = LedgerXlsxFileName(o.out);
+    if (!WriteLedgerXlsx(path, ledger, &error)) {
+        context.err << "servora-admin ledger: " << error << "\n";
+        return ExitFailed;
+    }
+    context.out << "wrote " << ledger.rows().size() << " goods to " << path << "\n";
+    return ExitOk;
+}
+
+}  // namespace
+
+extern const AdminCommandGroup kLedgerCommands{"ledger", kLedgerUsage, runLedger};
+
+}  // namespace servora::admin
