@@ -15,6 +15,7 @@ packages=(
   libqt6svg6-dev libgl-dev
   libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
   tdsodbc unixodbc-dev
+  libpcsclite-dev pcscd vsmartcard-vpcd
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth
 )

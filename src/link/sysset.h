@@ -108,6 +108,8 @@ public:
     QString SerialPortPrefix = QStringLiteral("/dev/ttyS");
     QString M1ReaderBackend = QStringLiteral("none");
     QString M1SimulatorSocket = QStringLiteral("servora-m1-reader");
+    QString PcscReader;                              // empty: the first reader listed
+    QString PcscByteOrder = QStringLiteral("lsb");  // how a card's UID makes its number
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it

@@ -82,6 +82,8 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.SerialPortPrefix = ini.readString(station, u"SerialPortPrefix"_s, sys.SerialPortPrefix);
     sys.M1ReaderBackend = ini.readString(station, u"M1ReaderBackend"_s, sys.M1ReaderBackend);
     sys.M1SimulatorSocket = ini.readString(station, u"M1SimulatorSocket"_s, sys.M1SimulatorSocket);
+    sys.PcscReader = ini.readString(station, u"PcscReader"_s, sys.PcscReader);
+    sys.PcscByteOrder = ini.readString(station, u"PcscByteOrder"_s, sys.PcscByteOrder);
 }
 
 namespace {

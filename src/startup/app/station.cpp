@@ -114,7 +114,9 @@ int RunStation(GuardedApplication& app) {
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
 
     CardRouter cardRouter;
-    M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket);
+    M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket, sys.PcscReader,
+                                   sys.PcscByteOrder);
+    if (!m1.problem.isEmpty()) printError(u"读卡器设置有误: "_s + m1.problem);
     StationCardReader cardReader(cardSettings(sys), m1.library.get(), cardRouter);
     cardReader.open();
 
