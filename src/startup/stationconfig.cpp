@@ -79,6 +79,9 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
     sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
     sys.PrinterTarget = ini.readString(station, u"Printer"_s, sys.PrinterTarget);
+    sys.BackupPrinterTarget = ini.readString(station, u"BackupPrinter"_s, sys.BackupPrinterTarget);
+    sys.BackupAfterFailures =
+        ini.readInteger(station, u"BackupAfterFailures"_s, sys.BackupAfterFailures);
     sys.SerialPortPrefix = ini.readString(station, u"SerialPortPrefix"_s, sys.SerialPortPrefix);
     sys.M1ReaderBackend = ini.readString(station, u"M1ReaderBackend"_s, sys.M1ReaderBackend);
     sys.M1SimulatorSocket = ini.readString(station, u"M1SimulatorSocket"_s, sys.M1SimulatorSocket);

@@ -1,6 +1,7 @@
 #include "platform/printing/canvasfactory.h"
 
 #include "platform/printing/cupscanvas.h"
+#include "platform/printing/failovercanvas.h"
 #include "platform/printing/escposcanvas.h"
 #include "platform/printing/foldercanvas.h"
 
@@ -83,6 +84,19 @@ QString PrinterTargetFromArgs(const QStringList& args, const QString& configured
             target = u"folder:"_s + arg.mid(13);
     }
     return target;
+}
+
+std::unique_ptr<TicketCanvas> WithBackupPrinter(std::unique_ptr<TicketCanvas> main,
+                                                const QString& backupTarget, int afterFailures,
+                                                QString* error) {
+    if (!main || backupTarget.trimmed().isEmpty()) return main;
+    QString why;
+    std::unique_ptr<TicketCanvas> backup = MakeTicketCanvas(backupTarget, &why);
+    if (!backup) {
+        if (error) *error = u"备用打印机设置有误: "_s + why;
+        return main;
+    }
+    return std::make_unique<FailoverCanvas>(std::move(main), std::move(backup), afterFailures);
 }
 
 }  // namespace servora

@@ -20,7 +20,9 @@
 #include "platform/cardreader/m1backend.h"
 #include "platform/cardreader/stationcardreader.h"
 #include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
 #include "platform/printing/canvasfactory.h"
+#include "platform/printing/failovercanvas.h"
 #include "platform/report/reportprinter.h"
 #include "platform/ui/guardedapplication.h"
 #include "platform/ui/widgetprompter.h"
@@ -112,6 +114,10 @@ int RunStation(GuardedApplication& app) {
     std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem);
     std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
+    QString backupProblem;
+    printer = WithBackupPrinter(std::move(printer), sys.BackupPrinterTarget,
+                                sys.BackupAfterFailures, &backupProblem);
+    if (!backupProblem.isEmpty()) printError(backupProblem);
 
     CardRouter cardRouter;
     M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket, sys.PcscReader,
@@ -150,6 +156,14 @@ int RunStation(GuardedApplication& app) {
                          });
     }
     if (!printer) window.setPrinterStatus(u"打印机设置有误: "_s + printerProblem);
+    // Moves between the main and the backup printer show in the status bar and the day's
+    // error file.
+    if (auto* failover = dynamic_cast<FailoverCanvas*>(printer.get())) {
+        failover->setNotice([&window, &sys, &clock](const QString& text) {
+            window.setPrinterStatus(text);
+            AppendErrorLine(sys.LogDir, clock.now(), u"BackupPrinter:"_s, text);
+        });
+    }
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { raiseWindow(&window); });
 
