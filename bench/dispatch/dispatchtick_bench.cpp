@@ -22,7 +22,8 @@ constexpr int kItemsPerGroup = 3;
 constexpr int kGroupsPerBill = 10;
 
 // A venue file with `rows` Folio items in groups of three, ten groups to a bill, over 300
-// rooms and three printers, every one dispatched but the last group of printer 01. Built once per size, in
+// rooms and three printers, every one dispatched (printed and mix-printed) but the last
+// group of printer 01. A mix-print venue dispatches into the mix-print columns. Built once per size, in
 // one transaction with one prepared insert.
 struct Venue {
     testing::TestStation station{testing::TestStation::Storage::File};
@@ -30,7 +31,9 @@ struct Venue {
     std::unique_ptr<DispatchCycle> cycle;
     qint64 lastGroup = 0;
 
-    explicit Venue(int rows) {
+    bool mixPrint = false;
+
+    Venue(int rows, bool mix) : mixPrint(mix) {
         QSqlDatabase db = station.db().database();
         station.db().beginTransaction();
         QSqlQuery q(db);
@@ -49,9 +52,9 @@ struct Venue {
             q.exec();
         }
         q.prepare(u"insert into Folio (MT_ID, F_InputGroupID, F_InputGroupCount, F_PrinterNo, "
-                  u"F_FoodName, F_Price, F_Quantity, F_Flag, F_IfPrinted, F_PrintTime, "
+                  u"F_FoodName, F_Price, F_Quantity, F_Flag, F_IfPrinted, F_MixPrint, F_PrintTime, "
                   u"F_PrintGroupID, F_OutPrintSetNo, F_InputTime) "
-                  u"values (?, ?, 3, ?, '百威啤酒', 15, 1, 'N', ?, '2026-03-14 20:00', '1', '01', "
+                  u"values (?, ?, 3, ?, '百威啤酒', 15, 1, 'N', ?, ?, '2026-03-14 20:00', '1', '01', "
                   u"'2026-03-14 19:59')"_s);
         lastGroup = groups;
         for (qint64 g = 1; g <= groups; ++g) {
@@ -63,6 +66,7 @@ struct Venue {
                 q.addBindValue(g);
                 q.addBindValue(pending ? u"01"_s : printer);
                 q.addBindValue(pending ? 0 : 1);
+                q.addBindValue(pending ? 0 : 1);
                 q.exec();
             }
         }
@@ -71,6 +75,7 @@ struct Venue {
         TSysset& sys = station.sys();
         sys.PrintPointNo = u"01"_s;
         sys.MergeWay = 1;  // one ticket for the group
+        sys.IfMixPrint = mixPrint;  // marks F_MixPrint instead of F_IfPrinted
         station.setSysPara(u"系统日期"_s, u"2026-03-14"_s);
         cycle = std::make_unique<DispatchCycle>(sys);
         cycle->PrinterNos = {u"01"_s, u"02"_s};
@@ -79,15 +84,16 @@ struct Venue {
     }
 
     void makeLastGroupPending() {
-        station.exec(u"update Folio set F_IfPrinted=0 where F_InputGroupID=?"_s, {lastGroup});
+        station.exec(u"update Folio set F_IfPrinted=0, F_MixPrint=0 where F_InputGroupID=?"_s,
+                     {lastGroup});
         canvas.documents.clear();
     }
 };
 
-Venue& venue(int rows) {
-    static std::map<int, std::unique_ptr<Venue>> venues;
-    auto& v = venues[rows];
-    if (!v) v = std::make_unique<Venue>(rows);
+Venue& venue(int rows, bool mixPrint = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Venue>> venues;
+    auto& v = venues[{rows, mixPrint}];
+    if (!v) v = std::make_unique<Venue>(rows, mixPrint);
     return *v;
 }
 
@@ -115,6 +121,23 @@ void BM_DispatchTick(benchmark::State& state) {
     if (v.canvas.documents.size() != 1) state.SkipWithError("the group did not print");
 }
 
+// The same tick at a mix-print point: the selection looks for F_MixPrint=0 instead.
+void BM_DispatchTickMixPrint(benchmark::State& state) {
+    Venue& v = venue(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        v.makeLastGroupPending();
+        state.ResumeTiming();
+        v.cycle->AutoPrintTimer();
+    }
+    if (v.canvas.documents.size() != 1) state.SkipWithError("the group did not print");
+    if (v.station.scalar(u"select count(*) from Folio where F_MixPrint=1 and F_InputGroupID=?"_s,
+                         {v.lastGroup}).toInt() != kItemsPerGroup)
+        state.SkipWithError("the group was not marked mix-printed");
+}
+
+BENCHMARK(BM_DispatchTickMixPrint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IdleTick)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DispatchTick)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)
@@ -125,6 +148,11 @@ BENCHMARK(BM_DispatchTick)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The ticks here find complete groups, which go without the settle wait; an incomplete
+    // group's tick also waits 800 ms (serving events) before reading the group again, and
+    // that wait is not part of these figures.
+    benchmark::AddCustomContext(
+        "settle wait", "left out of the tick (complete groups skip it; an incomplete one waits 800 ms)");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,6 @@
 #include "dispatch/dispatchcycle.h"
 
 #include <QMetaMethod>
-#include <stdexcept>
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
@@ -12,6 +11,8 @@
 #include "link/dbhelpers.h"
 #include "link/query.h"
 #include "link/sysset.h"
+#include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
 #include "platform/core/waitms.h"
 
@@ -21,10 +22,13 @@ namespace servora {
 
 namespace {
 
-// The pause before a found group is read, so that the rest of it can arrive.
+// The pause before an incomplete group is read again, so that the rest of it can arrive.
 constexpr int kGroupSettleMs = 800;
 // Ticks an incomplete group waits for its missing items before it goes out as it is.
 constexpr int kMaxGroupWaits = 10;
+// A group whose own data fails this many ticks in a row is passed over for a while.
+constexpr int kFailuresBeforeSetAside = 3;
+constexpr int kSetAsideSeconds = 60;
 
 }  // namespace
 
@@ -55,6 +59,7 @@ void DispatchCycle::AutoPrintTimer() {
         ~EndOfTick() {
             cycle->AutoPrintBusy = false;
             cycle->window_ = nullptr;
+            cycle->currentKey_.clear();
         }
     } endOfTick{this};
     try {
@@ -65,9 +70,102 @@ void DispatchCycle::AutoPrintTimer() {
         if (e.isGeneralFailure()) {
             WriteSqlErrorLog(sys_.LogDir, e.statement());
             sys_.acOkSys.close();
+        } else {
+            noteGroupFailure(e.text());
         }
         throw;
+    } catch (const std::exception& e) {
+        noteGroupFailure(QString::fromUtf8(e.what()));
+        throw;
     }
+}
+
+void DispatchCycle::noteLoneItem(qint64 itemId) {
+    if (notedLoneItems_.contains(itemId)) return;
+    notedLoneItems_.insert(itemId);
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                    u"点单项目 "_s + QString::number(itemId) +
+                        u" 没有点单组号(F_InputGroupID),单独出品,请检查点单终端"_s);
+}
+
+void DispatchCycle::noteGroupFailure(const QString& why) {
+    if (currentKey_.isEmpty()) return;  // the tick failed before it chose a group
+    Trouble& trouble = trouble_[currentKey_];
+    trouble.inputGroupId = currentGroupId_;
+    trouble.loneItemId = currentLoneItem_;
+    if (++trouble.failures < kFailuresBeforeSetAside) return;
+    trouble.failures = 0;
+    trouble.asideUntil = sys_.clock().now().addSecs(kSetAsideSeconds);
+    const QString name = currentGroupId_.isNull()
+                             ? u"点单项目 "_s + QString::number(currentLoneItem_)
+                             : u"点单组 "_s + currentGroupId_.toString();
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                    name + u" 的数据连续"_s + QString::number(kFailuresBeforeSetAside) +
+                        u"次无法出品,暂停1分钟,先出其他单: "_s + why);
+    updateSetAsideText();
+}
+
+DispatchStatements::SetAside DispatchCycle::currentSetAside() {
+    DispatchStatements::SetAside setAside;
+    const QDateTime now = sys_.clock().now();
+    bool expired = false;
+    for (auto it = trouble_.begin(); it != trouble_.end(); ++it) {
+        if (!it->asideUntil.isValid()) continue;
+        if (it->asideUntil <= now) {  // its minute is over: it is tried again
+            it->asideUntil = QDateTime();
+            expired = true;
+            continue;
+        }
+        if (it->inputGroupId.isNull())
+            setAside.loneItemIds << it->loneItemId;
+        else
+            setAside.inputGroupIds << it->inputGroupId;
+    }
+    if (expired) updateSetAsideText();
+    return setAside;
+}
+
+void DispatchCycle::updateSetAsideText() {
+    QStringList names;
+    for (const Trouble& trouble : std::as_const(trouble_)) {
+        if (!trouble.asideUntil.isValid()) continue;
+        names << (trouble.inputGroupId.isNull() ? u"项目"_s + QString::number(trouble.loneItemId)
+                                                : trouble.inputGroupId.toString());
+    }
+    names.sort();
+    const QString text =
+        names.isEmpty() ? QString() : u"点单组 "_s + names.join(u',') + u" 数据有误,暂停出品1分钟"_s;
+    if (text == setAsideText_) return;
+    setAsideText_ = text;
+    emit setAsideChanged(text);
+}
+
+int DispatchCycle::countGroup(const DispatchStatements& statements, const QVariant& inputGroupId) {
+    const SqlPart count = statements.groupCount(inputGroupId);
+    SqlQuery q(sys_.acOkSys, count.text);
+    count.bindTo(q);
+    q.exec();
+    const int present = q.next() ? q.toInt(u"DetailCount"_s) : 0;
+    q.finish();
+    return present;
+}
+
+bool DispatchCycle::groupReady(const DispatchStatements& statements, const QSqlRecord& oldest) {
+    const QVariant groupId = oldest.value(u"F_InputGroupID"_s);
+    const int expected = VariantToInt(oldest.value(u"F_InputGroupCount"_s), u"F_InputGroupCount"_s);
+    int present = countGroup(statements, groupId);
+    // A group whose every item is in goes at once. Otherwise (or when the terminal did not
+    // say how many items come) the rest gets a moment to arrive before the group is read.
+    if (expected <= 0 || present < expected) {
+        wait_(kGroupSettleMs);
+        present = countGroup(statements, groupId);
+    }
+    if (expected > present) {
+        ++GroupWaitCount;
+        if (GroupWaitCount < kMaxGroupWaits) return false;
+    }
+    GroupWaitCount = 0;
+    return true;
 }
 
 void DispatchCycle::runTick() {
@@ -75,10 +173,10 @@ void DispatchCycle::runTick() {
                                         sys_.TransFoodLocate, sys_.acOkSys.dialect());
     DbConnection& db = sys_.acOkSys;
 
-    // The oldest pending item of this print point.
+    // The oldest pending item of this print point, passing over groups set aside.
     QSqlRecord oldest;
     {
-        const SqlPart selection = statements.selection();
+        const SqlPart selection = statements.selection(currentSetAside());
         SqlQuery q(db, selection.text);
         selection.bindTo(q);
         q.exec();
@@ -91,30 +189,18 @@ void DispatchCycle::runTick() {
         q.finish();
     }
 
-    wait_(kGroupSettleMs);
     const QVariant groupId = oldest.value(u"F_InputGroupID"_s);
-    if (groupId.isNull())
-        throw std::runtime_error(QString(u"点单项目 "_s + oldest.value(u"F_ID"_s).toString() +
-                                         u" 没有点单组号(F_InputGroupID),无法出品,请检查点单终端"_s)
-                                     .toStdString());
-    const int expected = VariantToInt(oldest.value(u"F_InputGroupCount"_s), u"F_InputGroupCount"_s);
-
-    // Wait for the rest of the group, but not for ever.
-    int present = 0;
-    {
-        const SqlPart count = statements.groupCount(groupId);
-        SqlQuery q(db, count.text);
-        count.bindTo(q);
-        q.exec();
-        present = q.next() ? q.toInt(u"DetailCount"_s) : 0;
-        q.finish();
-    }
-    if (expected > present) {
-        ++GroupWaitCount;
-        if (GroupWaitCount < kMaxGroupWaits) return;
+    const qint64 firstItem = oldest.value(u"F_ID"_s).toLongLong();
+    // An item without an input group cannot be gathered with others: it goes alone.
+    const bool lone = groupId.isNull();
+    currentGroupId_ = groupId;
+    currentLoneItem_ = firstItem;
+    currentKey_ = lone ? u"F:"_s + QString::number(firstItem) : u"G:"_s + groupId.toString();
+    if (lone) {
+        noteLoneItem(firstItem);
         GroupWaitCount = 0;
-    } else {
-        GroupWaitCount = 0;
+    } else if (!groupReady(statements, oldest)) {
+        return;
     }
 
     if (window_ != nullptr) return;
@@ -123,16 +209,29 @@ void DispatchCycle::runTick() {
     group.RoomNo = oldest.value(u"R_No"_s).toString();
     group.MasterID = oldest.value(u"MT_ID"_s).toString();
     group.ReserveClerk = oldest.value(u"MT_ReserveClerk"_s).toString();
-    group.InputGroupID = groupId.toString();
+    group.InputGroupID = lone ? QString() : groupId.toString();
     group.LowLimitMoney = static_cast<qint32>(
         WholeMoney(Money::fromVariant(oldest.value(u"MT_LowLimitMoney"_s))).units() / Money::kScale);
     group.SettleMode =
         static_cast<qint16>(VariantToInt(oldest.value(u"MT_SettleMode"_s), u"MT_SettleMode"_s));
+    // A group tried again prints under the number it was given the first time.
+    const QString key = currentKey_;
+    group.PrintGroupID = heldNumbers_.value(key);
+    bool wentOut = false;
+    struct HoldNumber {
+        DispatchCycle& cycle;
+        const QString& key;
+        const DispatchGroup& group;
+        const bool& wentOut;
+        ~HoldNumber() {
+            if (!wentOut && !group.PrintGroupID.isEmpty() && group.PrintGroupID != u"0"_s)
+                cycle.heldNumbers_.insert(key, group.PrintGroupID);
+        }
+    } holdNumber{*this, key, group, wentOut};
 
+    const SqlPart itemQuery = lone ? statements.loneItem(firstItem) : statements.groupItems(groupId);
     SelectPrint::Hooks hooks;
-    hooks.reloadItems = [this, &statements, groupId](DispatchGroup& g) {
-        g.Items = readGroupItems(statements, groupId);
-    };
+    hooks.reloadItems = [this, itemQuery](DispatchGroup& g) { g.Items = readItems(itemQuery); };
     hooks.pauseAutoPrint = [this] { pauseFromConfirmation(); };
     hooks.wait = wait_;
     SelectPrint window(sys_, group, output_, hooks);
@@ -142,25 +241,30 @@ void DispatchCycle::runTick() {
     // Items found pending a moment ago and gone now went out from another station: there
     // is nothing left to mark.
     if (group.Items.isEmpty()) {
+        heldNumbers_.remove(key);
         refreshPrintedList(statements);
         return;
     }
     switch (decide(window)) {
         case Decision::LeavePending:
+            if (group.PrintFailedOnData) noteGroupFailure(u"出品单无法生成,原因见当天的错误文件"_s);
             return;
         case Decision::NothingLeft:
+            heldNumbers_.remove(key);
             refreshPrintedList(statements);
             return;
         case Decision::WriteBack:
             break;
     }
 
-    // Mark the group for this print point's mode, all or nothing.
+    // Mark exactly the items the ticket showed, for this print point's mode, all or
+    // nothing. Items that joined the group later, or that the ticket left out, stay pending.
+    const QList<qint64> marked = window.ticketPrinted() ? group.PrintedItemIDs : group.itemIds();
     {
         const DispatchStatements::Runner runner{group.PrintGroupID, group.RunnerNo,
                                                 group.RunnerName};
         const QList<SqlPart> writes = statements.writeBack(
-            groupId, runner, sys_.PrintPointNo, [this] { return ServerNowText(sys_); });
+            marked, runner, sys_.PrintPointNo, [this] { return ServerNowText(sys_); });
         Transaction transaction(db);
         for (const SqlPart& write : writes) {
             SqlQuery q(db, write.text);
@@ -169,6 +273,9 @@ void DispatchCycle::runTick() {
         }
         transaction.commit();
     }
+    wentOut = true;
+    heldNumbers_.remove(key);
+    if (trouble_.remove(key) > 0) updateSetAsideText();
 
     // Only an unattended station listens; the others spare the tick a server-clock read.
     if (isSignalConnected(QMetaMethod::fromSignal(&DispatchCycle::groupDispatched))) {
@@ -177,11 +284,12 @@ void DispatchCycle::runTick() {
         info.RoomNo = group.RoomNo;
         info.PrintGroupID = group.PrintGroupID;
         info.InputGroupID = group.InputGroupID;
-        info.ItemCount = static_cast<int>(group.Items.size());
+        info.ItemCount = static_cast<int>(marked.size());
         emit groupDispatched(info);
     }
 
     refreshPrintedList(statements);
+    emit groupWentOut();
 }
 
 DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
@@ -227,11 +335,9 @@ ModalResult DispatchCycle::show(SelectPrint& window) {
     return presenter_->showModal(window);
 }
 
-QList<GroupItem> DispatchCycle::readGroupItems(const DispatchStatements& statements,
-                                               const QVariant& inputGroupId) {
-    const SqlPart items = statements.groupItems(inputGroupId);
-    SqlQuery q(sys_.acOkSys, items.text);
-    items.bindTo(q);
+QList<GroupItem> DispatchCycle::readItems(const SqlPart& query) {
+    SqlQuery q(sys_.acOkSys, query.text);
+    query.bindTo(q);
     q.exec();
     QList<GroupItem> result;
     while (q.next()) result.append(GroupItem::fromRecord(q.record()));

@@ -1,19 +1,22 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "dispatch/dispatchstatements.h"
 #include "dispatch/groupprint.h"
 #include "dispatch/selectprint.h"
 
 namespace servora {
 
 class TSysset;
-class DispatchStatements;
 
 // One group that went out: what an unattended station reports per line.
 struct DispatchedGroupInfo {
@@ -35,12 +38,13 @@ inline constexpr char16_t kResumedCaption[] = u"暂停打印";
 
 // The dispatch cycle of a print point. Each tick (the main window's 800 ms timer) takes the
 // oldest pending item for the print point's printers, waits for the rest of its input
-// group (at most ten ticks), reads the group, has its ticket printed at once, after the
-// confirmation window or on a runner's card as the print point's profile says, and marks
-// the group dispatched in one transaction. The list of recently dispatched items is
-// refreshed after every tick that found work or found nothing.
+// group (at most ten ticks; a complete group goes at once), reads the group, has its
+// ticket printed at once, after the confirmation window or on a runner's card as the
+// print point's profile says, and marks exactly the items the ticket showed in one
+// transaction. An item without an input group goes alone. The list of recently
+// dispatched items is refreshed after every tick that found work or found nothing.
 //
-// Everything runs on the UI thread. The 800 ms wait and the confirmation window serve
+// Everything runs on the UI thread. The settle wait and the confirmation window serve
 // events, so ticks can arrive inside a tick: AutoPrintBusy makes them return at once.
 class DispatchCycle final : public QObject {
     Q_OBJECT
@@ -60,13 +64,19 @@ public:
     // Shows the confirmation window; without one a window that would be shown counts as
     // cancelled and the group stays pending.
     void setPresenter(ConfirmationPresenter* presenter) { presenter_ = presenter; }
-    // The waits of a tick (800 ms before the group is read, the printer's busy polls);
+    // The waits of a tick (800 ms before an incomplete group is read again, the printer's
+    // busy polls);
     // WaitMs unless replaced.
     void setWait(std::function<void(int)> wait);
 
     // One tick. A database error ends it (AutoPrintBusy cleared, the window released) and
-    // propagates to the caller's general error report.
+    // propagates to the caller's general error report. A group whose own data fails three
+    // ticks in a row is set aside for a minute (status text and the day's error file) so
+    // that the print point's other groups go on.
     void AutoPrintTimer();
+
+    // "点单组 12 数据有误,暂停出品1分钟" while groups are set aside; empty otherwise.
+    QString setAsideText() const { return setAsideText_; }
 
     // The main window's pause button: pauses with "打印已被暂停!", or resumes.
     void btnPauseAutoPrintClick();
@@ -86,13 +96,24 @@ signals:
     void pauseCaptionChanged(const QString& caption);
     // Once for every group whose ticket went out and whose items were marked.
     void groupDispatched(const DispatchedGroupInfo& info);
+    // A group went out: more may be waiting, so the next tick need not wait for the timer.
+    void groupWentOut();
+    void setAsideChanged(const QString& text);
 
 private:
     enum class Decision { WriteBack, LeavePending, NothingLeft };
     void runTick();
     void refreshPrintedList(const DispatchStatements& statements);
-    QList<GroupItem> readGroupItems(const DispatchStatements& statements,
-                                    const QVariant& inputGroupId);
+    QList<GroupItem> readItems(const SqlPart& query);
+    int countGroup(const DispatchStatements& statements, const QVariant& inputGroupId);
+    // Whether the group of the oldest item may go now (the rest of it arrived, or it has
+    // waited long enough).
+    bool groupReady(const DispatchStatements& statements, const QSqlRecord& oldest);
+    void noteLoneItem(qint64 itemId);
+    // The group being worked on failed on its own data; the third time sets it aside.
+    void noteGroupFailure(const QString& why);
+    DispatchStatements::SetAside currentSetAside();
+    void updateSetAsideText();
     Decision decide(SelectPrint& window);
     ModalResult show(SelectPrint& window);
     void setPauseCaption(const QString& caption);
@@ -104,6 +125,24 @@ private:
     SelectPrint* window_ = nullptr;
     QString pauseCaption_ = QString::fromUtf16(kPauseCaption);
     QList<QSqlRecord> printedRows_;
+
+    // The group the running tick works on: "G:" + input group, or "F:" + F_ID of an item
+    // without one; empty before one is chosen.
+    QString currentKey_;
+    QVariant currentGroupId_;
+    qint64 currentLoneItem_ = 0;
+    struct Trouble {
+        QVariant inputGroupId;  // null for an item without a group
+        qint64 loneItemId = 0;
+        int failures = 0;
+        QDateTime asideUntil;   // set while the group is set aside
+    };
+    QHash<QString, Trouble> trouble_;
+    // Print group numbers drawn for groups whose ticket has not gone out yet, kept for the
+    // next try (in memory: a restart draws new ones).
+    QHash<QString, QString> heldNumbers_;
+    QSet<qint64> notedLoneItems_;
+    QString setAsideText_;
 };
 
 }  // namespace servora

@@ -40,4 +40,11 @@ GroupItem GroupItem::fromRecord(const QSqlRecord& record) {
     return item;
 }
 
+QList<qint64> DispatchGroup::itemIds() const {
+    QList<qint64> ids;
+    ids.reserve(Items.size());
+    for (const GroupItem& item : Items) ids << item.F_ID;
+    return ids;
+}
+
 }  // namespace servora

@@ -46,7 +46,9 @@ struct DispatchGroup {
     QString InputGroupID;
     qint32 LowLimitMoney = 0;  // the room's minimum spend
     qint16 SettleMode = 0;     // 1: the room pays as it orders
-    QString PrintGroupID;      // empty until a ticket is printed
+    // Drawn for the first ticket and kept while the group is retried, so that a printer
+    // outage leaves no gap in the numbers; empty until then.
+    QString PrintGroupID;
 
     QString RunnerNo;
     QString RunnerName;
@@ -59,6 +61,13 @@ struct DispatchGroup {
     bool LowLimitReached = false;
 
     QList<GroupItem> Items;
+    // The items (F_ID) on the last ticket the printer took: what the write-back marks.
+    QList<qint64> PrintedItemIDs;
+    // The last print failed on the group's own data (not on the printer or the link).
+    bool PrintFailedOnData = false;
+
+    // F_ID of every item held now.
+    QList<qint64> itemIds() const;
 };
 
 }  // namespace servora

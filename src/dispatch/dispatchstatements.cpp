@@ -25,6 +25,13 @@ QString hallCondition(const QString& autoFreedTest) {
            u"(F_Flag='N' And MT_SettleMode=1 And F_SettleFlag=1)) "_s;
 }
 
+// "?,?,?" for a list of bound values.
+QString placeholders(qsizetype count) {
+    QString marks;
+    for (qsizetype i = 0; i < count; ++i) marks += i == 0 ? u"?"_s : u",?"_s;
+    return marks;
+}
+
 // Texts are written as texts: an empty one is '' in the row, never NULL.
 QString text(const QString& value) { return value.isNull() ? u""_s : value; }
 
@@ -98,13 +105,22 @@ QString DispatchStatements::doneCondition() const {
     return mode_.shouKuanHuiZong ? u" And (F_IfTransed=1)"_s : u" And (F_IfPrinted=1)"_s;
 }
 
-SqlPart DispatchStatements::selection() const {
+SqlPart DispatchStatements::selection(const SetAside& setAside) const {
     SqlPart part(u" Select "_s + dialect_.top(1) +
                  u"MT_SettleMode,MT_LowLimitMoney,MT.R_No,MT.MT_ReserveClerk,F.F_Flag,F.MT_ID,"
                  u"F.F_ID,F.F_InputGroupID,F.F_InputGroupCount "_s +
                  kJoin.arg(dialect_.nolock(), dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + pendingCondition(true));
     part += rowFilter();
     part += locationFilter();
+    if (!setAside.inputGroupIds.isEmpty())
+        part += SqlPart(u" And (F.F_InputGroupID Is Null Or F.F_InputGroupID Not In ("_s +
+                            placeholders(setAside.inputGroupIds.size()) + u"))"_s,
+                        setAside.inputGroupIds);
+    if (!setAside.loneItemIds.isEmpty()) {
+        QVariantList ids;
+        for (qint64 id : setAside.loneItemIds) ids << id;
+        part += SqlPart(u" And (F.F_ID Not In ("_s + placeholders(ids.size()) + u"))"_s, ids);
+    }
     part.text += u" Order By F_ID"_s + dialect_.limit(1);
     return part;
 }
@@ -116,14 +132,22 @@ SqlPart DispatchStatements::groupCount(const QVariant& inputGroupId) const {
 }
 
 SqlPart DispatchStatements::groupItems(const QVariant& inputGroupId) const {
+    return itemsWhere(SqlPart(u" Where (F_InputGroupID=?)"_s, {inputGroupId}));
+}
+
+SqlPart DispatchStatements::loneItem(qint64 itemId) const {
+    return itemsWhere(SqlPart(u" Where (F_ID=?)"_s, {itemId}));
+}
+
+SqlPart DispatchStatements::itemsWhere(const SqlPart& where) const {
     SqlPart part(u"Select F_ID,"_s + indentedName_ +
-                     u", F_Price,F_Quantity,F_Price * F_Quantity * F_DisRate F_Money,F_Monad,"
-                     u"F_InputTime,F_InputClerk,F_TransClerkNo,F_TransClerk,F_AddsName1,F_Note, "
-                     u"F_Flag,F_IfPackChild,F_IfLowLimitRoomPrice,F_FlowerFlag,F_SettleFlag,"
-                     u"F_PayWayName,F_AuthorizeClerkName "_s +
-                     kJoin.arg(dialect_.nolock(), dialect_.nolock()) + u" Where (F_InputGroupID=?)"_s + kNotPayment +
-                     pendingCondition(false),
-                 {inputGroupId});
+                 u", F_Price,F_Quantity,F_Price * F_Quantity * F_DisRate F_Money,F_Monad,"
+                 u"F_InputTime,F_InputClerk,F_TransClerkNo,F_TransClerk,F_AddsName1,F_Note, "
+                 u"F_Flag,F_IfPackChild,F_IfLowLimitRoomPrice,F_FlowerFlag,F_SettleFlag,"
+                 u"F_PayWayName,F_AuthorizeClerkName "_s +
+                 kJoin.arg(dialect_.nolock(), dialect_.nolock()));
+    part += where;
+    part.text += kNotPayment + pendingCondition(false);
     part += rowFilter();
     part.text += u" Order By F_ID"_s;
     return part;
@@ -148,23 +172,33 @@ QString DispatchStatements::listFolioHint() const {
     return dialect_.isSqlServer() ? dialect_.nolock() : u" INDEXED BY idx_Folio_InputGroup"_s;
 }
 
-SqlPart DispatchStatements::groupFilter(const QVariant& inputGroupId) const {
-    // Payment rows of the group are never marked.
-    return SqlPart(u" Where (F_InputGroupID=?)"_s + kNotPayment, {inputGroupId});
+QList<SqlPart> DispatchStatements::itemFilters(const QList<qint64>& itemIds) {
+    // Payment rows are never marked. Long groups go in pieces that stay under the bound
+    // value limits of both databases; the pieces share one transaction.
+    constexpr qsizetype kIdsPerStatement = 500;
+    QList<SqlPart> filters;
+    for (qsizetype from = 0; from < itemIds.size(); from += kIdsPerStatement) {
+        const qsizetype count = std::min(kIdsPerStatement, itemIds.size() - from);
+        QVariantList ids;
+        for (qsizetype i = from; i < from + count; ++i) ids << itemIds.at(i);
+        filters << SqlPart(u" Where (F_ID In ("_s + placeholders(count) + u"))"_s + kNotPayment, ids);
+    }
+    return filters;
 }
 
-QList<SqlPart> DispatchStatements::writeBack(const QVariant& inputGroupId, const Runner& runner,
+QList<SqlPart> DispatchStatements::writeBack(const QList<qint64>& itemIds, const Runner& runner,
                                              const QString& printPointNo,
                                              const std::function<QString()>& nowText) const {
-    const SqlPart group = groupFilter(inputGroupId);
     const SqlPart printers = printerFilter();
     QList<SqlPart> statements;
+    const QList<SqlPart> filters = itemFilters(itemIds);
+    if (filters.isEmpty()) return statements;
     if (mode_.mixPrint) {
         const QString& t = mode_.mixPrintTimes;
-        statements << SqlPart(u"Update Folio Set F_MixPrint"_s + t + u"=1, F_PrintGroupID_Mix"_s + t +
-                                  u"=?, F_MixPrinterNo"_s + t + u"=?"_s,
-                              {text(runner.printGroupId), text(printPointNo)}) +
-                          group + printers;
+        const SqlPart set(u"Update Folio Set F_MixPrint"_s + t + u"=1, F_PrintGroupID_Mix"_s + t +
+                              u"=?, F_MixPrinterNo"_s + t + u"=?"_s,
+                          {text(runner.printGroupId), text(printPointNo)});
+        for (const SqlPart& items : filters) statements << set + items + printers;
         return statements;
     }
     const auto printed = [&] {
@@ -173,31 +207,35 @@ QList<SqlPart> DispatchStatements::writeBack(const QVariant& inputGroupId, const
     };
     if (mode_.hallPayMode != 0) {
         if (mode_.pendingUntilTransferred()) {
-            // Every item of the group, whatever its printer, goes with the runner.
-            statements << SqlPart(u"Update Folio Set F_IfTransed=1,F_TransGroupID=?,F_TransClerkNo=?,"
-                                  u"F_TransClerk=?,F_TransTime=?"_s,
-                                  {text(runner.printGroupId), text(runner.runnerNo),
-                                   text(runner.runnerName), nowText()}) +
-                              group +
-                              SqlPart(u" And Exists (Select 1 From Master MT INNER JOIN OK_Room R "
-                                      u"ON R.R_No=MT.R_No Where MT.MT_ID=Folio.MT_ID)"_s);
-            if (!printers.isEmpty()) statements << printed() + group + printers;
+            // Every item of the ticket, whatever its printer, goes with the runner.
+            const SqlPart transfer(u"Update Folio Set F_IfTransed=1,F_TransGroupID=?,F_TransClerkNo=?,"
+                                   u"F_TransClerk=?,F_TransTime=?"_s,
+                                   {text(runner.printGroupId), text(runner.runnerNo),
+                                    text(runner.runnerName), nowText()});
+            for (const SqlPart& items : filters)
+                statements << transfer + items +
+                                  SqlPart(u" And Exists (Select 1 From Master MT INNER JOIN OK_Room R "
+                                          u"ON R.R_No=MT.R_No Where MT.MT_ID=Folio.MT_ID)"_s);
+            if (!printers.isEmpty()) {
+                const SqlPart set = printed();
+                for (const SqlPart& items : filters) statements << set + items + printers;
+            }
         } else {
-            // Without printer numbers the whole group is marked; leaving it pending would
+            // Without printer numbers the whole ticket is marked; leaving it pending would
             // print it again on every tick.
-            statements << printed() + group + printers;
+            const SqlPart set = printed();
+            for (const SqlPart& items : filters) statements << set + items + printers;
         }
         return statements;
     }
-    if (mode_.transNeedCard) {
-        statements << SqlPart(u"Update Folio Set F_IfPrinted=1,F_PrintTime=?,F_PrintGroupID=?,"
-                              u"F_OutPrintSetNo=?,F_TransClerkNo=?,F_TransClerk=?,F_TransTime=?"_s,
-                              {nowText(), text(runner.printGroupId), text(printPointNo),
-                               text(runner.runnerNo), text(runner.runnerName), nowText()}) +
-                          group + printers;
-        return statements;
-    }
-    statements << printed() + group + printers;
+    const SqlPart set =
+        mode_.transNeedCard
+            ? SqlPart(u"Update Folio Set F_IfPrinted=1,F_PrintTime=?,F_PrintGroupID=?,"
+                      u"F_OutPrintSetNo=?,F_TransClerkNo=?,F_TransClerk=?,F_TransTime=?"_s,
+                      {nowText(), text(runner.printGroupId), text(printPointNo),
+                       text(runner.runnerNo), text(runner.runnerName), nowText()})
+            : printed();
+    for (const SqlPart& items : filters) statements << set + items + printers;
     return statements;
 }
 

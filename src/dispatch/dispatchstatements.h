@@ -78,28 +78,40 @@ public:
     // What marks an item as dispatched in this mode (the dispatched list).
     QString doneCondition() const;
 
-    // The oldest pending item of the print point (one row).
-    SqlPart selection() const;
+    // Groups the selection passes over for a while (their data failed the tick): input
+    // group numbers, and items without a group by their F_ID.
+    struct SetAside {
+        QVariantList inputGroupIds;
+        QList<qint64> loneItemIds;
+        bool isEmpty() const { return inputGroupIds.isEmpty() && loneItemIds.isEmpty(); }
+    };
+    // The oldest pending item of the print point (one row), passing over set-aside groups.
+    SqlPart selection(const SetAside& setAside = {}) const;
     // Items of the group (not payments) that exist so far.
     SqlPart groupCount(const QVariant& inputGroupId) const;
     // The group's pending items in entry order, package children indented.
     SqlPart groupItems(const QVariant& inputGroupId) const;
+    // A pending item without an input group, read as a group of its own.
+    SqlPart loneItem(qint64 itemId) const;
     // The 26 most recently dispatched items, newest input group first.
     SqlPart printedList() const;
 
-    // Write-back of a dispatched group. `printTime` and `transTime` are read separately from
-    // the server clock by the caller.
+    // Write-back of a dispatched group: marks exactly the items that were on its ticket, by
+    // their F_ID, for the mode (payments never; the printed mark only on this print
+    // point's printers). Run the statements in one transaction. The print and transfer
+    // times are read separately from the server clock through `nowText`.
     struct Runner {
         QString printGroupId;
         QString runnerNo;
         QString runnerName;
     };
-    QList<SqlPart> writeBack(const QVariant& inputGroupId, const Runner& runner,
+    QList<SqlPart> writeBack(const QList<qint64>& itemIds, const Runner& runner,
                              const QString& printPointNo,
                              const std::function<QString()>& nowText) const;
 
 private:
-    SqlPart groupFilter(const QVariant& inputGroupId) const;
+    SqlPart itemsWhere(const SqlPart& where) const;
+    static QList<SqlPart> itemFilters(const QList<qint64>& itemIds);
     QString listFolioHint() const;
 
     DispatchMode mode_;

@@ -83,17 +83,29 @@ bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output) 
     auto log = [&](const QString& text) {
         AppendErrorLine(sys.LogDir, sys.clock().now(), kLogText, text);
     };
+    group.PrintFailedOnData = false;
     try {
-        const QString businessDate = BusinessDate(sys);
-        group.PrintGroupID = QString::number(drawNumber(sys, businessDate));
-        if (group.PrintGroupID == u"0"_s) return false;  // the counter logged its error
-        return printTicket(sys, group, output);
+        // A group tried again after a failed print keeps the number drawn for it; a ticket
+        // printed again after one that went out gets a number of its own.
+        const bool heldNumber = !group.PrintGroupID.isEmpty() && group.PrintGroupID != u"0"_s &&
+                                group.PrintedItemIDs.isEmpty();
+        if (!heldNumber) {
+            const QString businessDate = BusinessDate(sys);
+            group.PrintGroupID = QString::number(drawNumber(sys, businessDate));
+            if (group.PrintGroupID == u"0"_s) return false;  // the counter logged its error
+        }
+        const QList<qint64> onTicket = group.itemIds();
+        if (!printTicket(sys, group, output)) return false;
+        group.PrintedItemIDs = onTicket;
+        return true;
     } catch (const PrinterError& e) {
         log(e.text());
     } catch (const DbError& e) {
         log(e.text());
+        group.PrintFailedOnData = !e.isGeneralFailure();
     } catch (const std::exception& e) {
         log(QString::fromUtf8(e.what()));
+        group.PrintFailedOnData = true;
     }
     if (output.canvas && output.canvas->inDoc()) output.canvas->abortDoc();
     return false;

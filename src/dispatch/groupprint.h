@@ -39,8 +39,9 @@ struct TicketOutput {
     TemplateTicketPrinter templatePrinter;  // plugged in by the program; empty: none
 };
 
-// Draws the group's print number and prints its ticket by the print point's BillFormat.
-// True only when the ticket reached the printer: with false the group stays pending, and
+// Draws the group's print number (unless it holds one from an earlier try) and prints its
+// ticket by the print point's BillFormat. True only when the printer took the ticket; the
+// items it showed are then in PrintedItemIDs. With false the group stays pending, and
 // the reason is in the day's error file (and in the canvas's last fault for the status
 // bar). A ticket that could not be laid out (an unnamed item in layout 3) prints what it
 // could, is logged and answers true, since printing it again would fail the same way.

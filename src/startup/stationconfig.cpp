@@ -82,6 +82,8 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.BackupPrinterTarget = ini.readString(station, u"BackupPrinter"_s, sys.BackupPrinterTarget);
     sys.BackupAfterFailures =
         ini.readInteger(station, u"BackupAfterFailures"_s, sys.BackupAfterFailures);
+    sys.PrinterAcceptTimeout =
+        ini.readInteger(station, u"PrinterAcceptTimeout"_s, sys.PrinterAcceptTimeout);
     sys.SerialPortPrefix = ini.readString(station, u"SerialPortPrefix"_s, sys.SerialPortPrefix);
     sys.M1ReaderBackend = ini.readString(station, u"M1ReaderBackend"_s, sys.M1ReaderBackend);
     sys.M1SimulatorSocket = ini.readString(station, u"M1SimulatorSocket"_s, sys.M1SimulatorSocket);

@@ -8,6 +8,7 @@
 #include "dispatch/dispatchtime.h"
 #include "dispatchvenue_fixture.h"
 #include "link/dberror.h"
+#include "ticket_fixture.h"
 
 using namespace servora;
 using namespace servora::testing;
@@ -73,7 +74,7 @@ TEST_F(DispatchCycleTest, CompleteGroupPrintsOnceAndIsMarkedForTheMode) {
         EXPECT_EQ(info.ItemCount, 2);
         EXPECT_EQ(info.time, kNow);
         EXPECT_EQ(DispatchedGroupLine(info), kNow + u"\tV01\t1\t2"_s);
-        EXPECT_EQ(v.waits, QList<int>{800});
+        EXPECT_TRUE(v.waits.isEmpty());  // complete: no settle wait
 
         v.ticks(3);  // nothing is pending any more
         EXPECT_EQ(v.ticketsPrinted(), 1);
@@ -409,8 +410,6 @@ TEST_F(DispatchCycleTest, ErrorsEndTheTickAndLeaveTheCycleReady) {
              v.st.sys().IfMixPrint = true;
              v.st.sys().MixPrintTimes = u"=0 Or 1=1 --"_s;
          }},
-        {"item without an input group",
-         [](DispatchVenue& v) { v.st.exec(u"update Folio set F_InputGroupID=NULL"_s); }},
         {"database statement that fails",
          [](DispatchVenue& v) { v.st.exec(u"alter table Folio rename to FolioGone"_s); }},
     };

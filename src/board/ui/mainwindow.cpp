@@ -87,6 +87,12 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     connect(btnPauseAutoPrint, &QPushButton::clicked, this, &TfrmMain::btnPauseAutoPrintClick);
     connect(cycle_, &DispatchCycle::pauseCaptionChanged, btnPauseAutoPrint, &QPushButton::setText);
     connect(cycle_, &DispatchCycle::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
+    // After a group went out more may be waiting: the next tick starts at once.
+    connect(cycle_, &DispatchCycle::groupWentOut, this, [this] {
+        if (!AutoPrint->isActive()) return;
+        AutoPrint->start();
+        QTimer::singleShot(0, this, &TfrmMain::AutoPrintTimer);
+    });
 
     FormCreate();
 }
@@ -238,10 +244,14 @@ void TfrmMain::AutoPrintTimer() {
     } catch (const std::exception& e) {
         ReportHandlerError(sys_.prompter(), e);
     }
-    // Why the last ticket did not come out, in plain words, until one does.
-    if (const TicketCanvas* printer = cycle_->ticketOutput().canvas)
-        setPrinterStatus(printer->lastFault() == PrinterFault::None ? QString()
-                                                                    : printer->lastFaultText());
+    // Why the last ticket did not come out, in plain words, until one does; and groups
+    // passed over for a while because their data fails.
+    const TicketCanvas* printer = cycle_->ticketOutput().canvas;
+    if (!printer) return;
+    QStringList status;
+    if (printer->lastFault() != PrinterFault::None) status << printer->lastFaultText();
+    if (!cycle_->setAsideText().isEmpty()) status << cycle_->setAsideText();
+    setPrinterStatus(status.join(u"  "_s));
 }
 
 void TfrmMain::btnPauseAutoPrintClick() { cycle_->btnPauseAutoPrintClick(); }

@@ -1,5 +1,7 @@
 #include "platform/printing/canvasfactory.h"
 
+#include <algorithm>
+
 #include "platform/printing/cupscanvas.h"
 #include "platform/printing/failovercanvas.h"
 #include "platform/printing/escposcanvas.h"
@@ -16,11 +18,12 @@ std::unique_ptr<TicketCanvas> fail(QString* error, const QString& why) {
     return nullptr;
 }
 
-std::unique_ptr<TicketCanvas> makeEscPos(const QString& target, const QString& rest, QString* error) {
+std::unique_ptr<TicketCanvas> makeEscPos(const QString& target, const QString& rest, QString* error,
+                                         const EscPosTimeouts& timeouts) {
     if (rest.startsWith(u"dev:"_s, Qt::CaseInsensitive)) {
         const QString path = rest.mid(4);
         if (path.isEmpty()) return fail(error, u"打印机设置缺少设备路径: "_s + target);
-        return std::make_unique<EscPosCanvas>(MakeDeviceEscPosLink(path));
+        return std::make_unique<EscPosCanvas>(MakeDeviceEscPosLink(path), timeouts);
     }
     if (rest.startsWith(u"tcp:"_s, Qt::CaseInsensitive)) {
         QString host = rest.mid(4);
@@ -35,7 +38,7 @@ std::unique_ptr<TicketCanvas> makeEscPos(const QString& target, const QString& r
             host = host.left(colon);
         }
         if (host.isEmpty()) return fail(error, u"打印机设置缺少主机: "_s + target);
-        return std::make_unique<EscPosCanvas>(MakeTcpEscPosLink(host, port));
+        return std::make_unique<EscPosCanvas>(MakeTcpEscPosLink(host, port), timeouts);
     }
     return fail(error, u"无法识别的打印机设置: "_s + target);
 }
@@ -59,13 +62,18 @@ std::unique_ptr<TicketCanvas> makeFolder(const QString& rest) {
 
 }  // namespace
 
-std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& rawTarget, QString* error) {
+std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& rawTarget, QString* error,
+                                               int acceptTimeoutSeconds) {
     const QString target = rawTarget.trimmed();
     const qsizetype colon = target.indexOf(u':');
     const QString kind = (colon < 0 ? target : target.left(colon)).toLower();
     const QString rest = colon < 0 ? QString() : target.mid(colon + 1);
     if (kind.isEmpty() || kind == u"cups"_s) return std::make_unique<CupsCanvas>(rest);
-    if (kind == u"escpos"_s) return makeEscPos(target, rest, error);
+    if (kind == u"escpos"_s) {
+        EscPosTimeouts timeouts;
+        timeouts.acceptMs = std::clamp(acceptTimeoutSeconds, 1, 600) * 1000;
+        return makeEscPos(target, rest, error, timeouts);
+    }
     if (kind == u"folder"_s) {
         auto canvas = makeFolder(rest);
         if (!canvas) return fail(error, u"打印机设置缺少文件夹: "_s + target);
@@ -88,10 +96,10 @@ QString PrinterTargetFromArgs(const QStringList& args, const QString& configured
 
 std::unique_ptr<TicketCanvas> WithBackupPrinter(std::unique_ptr<TicketCanvas> main,
                                                 const QString& backupTarget, int afterFailures,
-                                                QString* error) {
+                                                QString* error, int acceptTimeoutSeconds) {
     if (!main || backupTarget.trimmed().isEmpty()) return main;
     QString why;
-    std::unique_ptr<TicketCanvas> backup = MakeTicketCanvas(backupTarget, &why);
+    std::unique_ptr<TicketCanvas> backup = MakeTicketCanvas(backupTarget, &why, acceptTimeoutSeconds);
     if (!backup) {
         if (error) *error = u"备用打印机设置有误: "_s + why;
         return main;

@@ -15,7 +15,10 @@ namespace servora {
 //   "escpos:dev:PATH"           an ESC/POS printer on a device file (/dev/usb/lp0)
 //   "folder:DIR[:png|pdf|both]" one file per ticket in DIR (png by default)
 // An empty setting means "cups". Anything else answers nullptr and says why in *error.
-std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* error = nullptr);
+// A receipt printer has `acceptTimeoutSeconds` (plus time for the ticket's size) to confirm
+// each ticket.
+std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* error = nullptr,
+                                               int acceptTimeoutSeconds = 15);
 
 // The station's printer with a backup printer behind it (any form above) that takes the
 // tickets after `afterFailures` failed tickets in a row (see FailoverCanvas). An empty
@@ -23,7 +26,8 @@ std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* e
 // `main` as it is and says why in *error.
 std::unique_ptr<TicketCanvas> WithBackupPrinter(std::unique_ptr<TicketCanvas> main,
                                                 const QString& backupTarget, int afterFailures,
-                                                QString* error = nullptr);
+                                                QString* error = nullptr,
+                                                int acceptTimeoutSeconds = 15);
 
 // The printer setting after the command line: "--ticket-dir DIR" (or "--ticket-dir=DIR")
 // sends tickets to a folder whatever the configuration says.

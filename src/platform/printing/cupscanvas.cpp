@@ -1,43 +1,33 @@
 #include "platform/printing/cupscanvas.h"
 
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QDir>
+#include <QTemporaryFile>
+
+#include "platform/printing/foldercanvas.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
-CupsCanvas::CupsCanvas(QString printerName) : printerName_(std::move(printerName)) {}
+CupsCanvas::CupsCanvas(QString printerName, std::unique_ptr<PrintSpooler> spooler)
+    : printerName_(std::move(printerName)),
+      spooler_(spooler ? std::move(spooler) : MakeCupsSpooler()) {}
 
 void CupsCanvas::deliver(const TicketPage& page) {
-    QPrinterInfo info = printerName_.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                               : QPrinterInfo::printerInfo(printerName_);
-    if (info.isNull())
-        throw PrinterError(PrinterFault::NoPrinter,
-                           printerName_.isEmpty() ? u"系统没有默认打印机"_s : printerName_);
-    if (info.state() == QPrinter::Error)
-        throw PrinterError(PrinterFault::SpoolerRefused, info.printerName());
+    const QString printer = printerName_.isEmpty() ? spooler_->defaultPrinter() : printerName_;
+    if (printer.isEmpty()) throw PrinterError(PrinterFault::NoPrinter, u"系统没有默认打印机"_s);
+    if (!spooler_->hasPrinter(printer)) throw PrinterError(PrinterFault::NoPrinter, printer);
 
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(u"出品单"_s);
-    const int heightDots = TicketPageHeight(page, metrics());
-    printer.setPageSize(QPageSize(QSizeF(kTicketWidthDots * 25.4 / kTicketDpi,
-                                         heightDots * 25.4 / kTicketDpi),
-                                  QPageSize::Millimeter, u"Ticket"_s));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer.setFullPage(true);
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw PrinterError(PrinterFault::SpoolerRefused, info.printerName());
-    // The ticket is drawn in 203 dpi dots; the driver's resolution may differ.
-    const double scale = printer.resolution() / static_cast<double>(kTicketDpi);
-    painter.scale(scale, scale);
-    PaintTicketPage(painter, page, metrics());
-    if (!painter.end() || printer.printerState() == QPrinter::Error ||
-        printer.printerState() == QPrinter::Aborted)
-        throw PrinterError(PrinterFault::SpoolerRefused, info.printerName());
+    // The ticket as a PDF page; the spooler's filters fit it to the printer.
+    QTemporaryFile file(QDir::tempPath() + u"/servora-ticket-XXXXXX.pdf"_s);
+    if (!file.open()) throw PrinterError(PrinterFault::SpoolerRefused, u"无法建立临时文件"_s);
+    if (!WriteTicketPdf(file, page, metrics()))
+        throw PrinterError(PrinterFault::SpoolerRefused, printer + u": 无法生成出品单"_s);
+    file.close();
+    QString why;
+    const int job = spooler_->submit(printer, file.fileName(), u"出品单"_s, &why);
+    if (job <= 0) throw PrinterError(PrinterFault::SpoolerRefused, printer + u": "_s + why);
+    lastJobId_ = job;
 }
 
 }  // namespace servora

@@ -1,10 +1,30 @@
 #include "platform/printing/escposcanvas.h"
 
+#include <QDeadlineTimer>
+
 #include "platform/printing/escposcommands.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
+
+namespace {
+
+// Time left of a deadline, at least a millisecond so that a wait still looks once.
+int left(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+}
+
+// Closing in order after a job ends the link for nothing more than a moment.
+constexpr int kFinishMs = 2000;
+
+}  // namespace
+
+int EscPosTimeouts::jobDeadlineMs(qsizetype bytes) const {
+    const qint64 rate = std::max(1, slowestBytesPerSecond);
+    const qint64 total = acceptMs + bytes * 1000 / rate;
+    return static_cast<int>(std::min<qint64>(total, 600000));
+}
 
 EscPosCanvas::EscPosCanvas(std::unique_ptr<EscPosLink> link, EscPosTimeouts timeouts)
     : link_(std::move(link)), timeouts_(timeouts) {}
@@ -33,6 +53,20 @@ void EscPosCanvas::checkReady() {
     if (fault != PrinterFault::None) throw PrinterError(fault, link_->where());
 }
 
+void EscPosCanvas::waitForAcceptance(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const std::optional<unsigned char> reply = link_->readByte(left(deadline));
+        if (!reply) break;
+        // Anything else (a late real-time answer) is not the answer to the ticket.
+        if (!escpos::IsAcceptanceReply(*reply)) continue;
+        if (escpos::AcceptanceShowsPaperOut(*reply))
+            throw PrinterError(PrinterFault::PaperOut, link_->where() + u": 出品单没有打完"_s);
+        return;
+    }
+    throw PrinterError(PrinterFault::NoAnswer, link_->where() + u": 打印机没有确认打完出品单"_s);
+}
+
 PrinterFault EscPosCanvas::queryStatus() {
     struct Close {
         EscPosLink& link;
@@ -40,6 +74,8 @@ PrinterFault EscPosCanvas::queryStatus() {
     };
     link_->open(timeouts_.connectMs);
     Close closer{*link_};
+    if (!link_->canAnswer())
+        throw PrinterError(PrinterFault::NoAnswer, link_->where() + u": 只能写入的打印口,无法查询状态"_s);
     try {
         checkReady();
     } catch (const PrinterError& e) {
@@ -56,14 +92,26 @@ void EscPosCanvas::deliver(const TicketPage& page) {
     sending_ = true;
     struct Done {
         EscPosCanvas& canvas;
+        bool finished = false;
         ~Done() {
-            canvas.link_->close();
+            if (!finished) canvas.link_->close();
             canvas.sending_ = false;
         }
     } done{*this};
     link_->open(timeouts_.connectMs);
+    if (!link_->canAnswer()) {
+        const QDeadlineTimer deadline(timeouts_.jobDeadlineMs(job.size()));
+        link_->write(job, left(deadline));
+        done.finished = true;
+        link_->finish(left(deadline));
+        return;
+    }
     checkReady();
-    link_->write(job, timeouts_.sendMs);
+    const QDeadlineTimer deadline(timeouts_.jobDeadlineMs(job.size()));
+    link_->write(job + escpos::AcceptanceRequest(), left(deadline));
+    waitForAcceptance(left(deadline));
+    done.finished = true;
+    link_->finish(kFinishMs);
 }
 
 }  // namespace servora

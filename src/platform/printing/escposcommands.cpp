@@ -50,6 +50,15 @@ QByteArray TicketJob(const QImage& image) {
     return Initialize() + RasterImage(image) + FeedAndCut();
 }
 
+QByteArray AcceptanceRequest() {
+    const char bytes[] = {kGs, 'r', 1};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+bool IsAcceptanceReply(unsigned char byte) { return (byte & 0x90) == 0; }
+
+bool AcceptanceShowsPaperOut(unsigned char byte) { return (byte & 0x0c) != 0; }
+
 QByteArray StatusRequest(int n) {
     const char bytes[] = {kDle, kEot, static_cast<char>(n)};
     return QByteArray(bytes, sizeof bytes);

@@ -22,6 +22,14 @@ QByteArray FeedAndCut();
 // A whole ticket: initialise, picture, feed, cut.
 QByteArray TicketJob(const QImage& image);
 
+// GS r 1: the paper sensor status, a request the printer answers only after it has
+// processed every byte before it. Sent after the cut, its answer says the ticket is out.
+QByteArray AcceptanceRequest();
+// A GS r 1 answer has bits 4 and 7 clear (a DLE EOT answer always has bit 4 set).
+bool IsAcceptanceReply(unsigned char byte);
+// The paper-end bits of a GS r 1 answer: the roll ran out while printing.
+bool AcceptanceShowsPaperOut(unsigned char byte);
+
 // DLE EOT n: real-time status. n = 1 printer, 2 offline cause, 4 paper roll sensor.
 QByteArray StatusRequest(int n);
 // Every status reply has bits 1 and 4 set and bits 0 and 7 clear; anything else is not one.

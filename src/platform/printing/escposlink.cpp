@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -63,42 +64,58 @@ public:
     }
 
     void write(const QByteArray& bytes, int timeoutMs) override {
-        if (socket_.write(bytes) != bytes.size())
-            throw PrinterError(PrinterFault::SpoolerRefused, where() + u": "_s + socket_.errorString());
+        if (socket_.state() != QAbstractSocket::ConnectedState || socket_.write(bytes) != bytes.size())
+            throw broken();
         const bool sent = waitServing(socket_, timeoutMs, [this] { return socket_.bytesToWrite() == 0; });
-        if (!sent)
-            throw PrinterError(PrinterFault::SpoolerRefused, where() + u": 数据没有送完"_s);
+        if (!sent) {
+            if (socket_.state() != QAbstractSocket::ConnectedState) throw broken();
+            throw PrinterError(PrinterFault::Interrupted, where() + u": 打印机不再接收数据"_s);
+        }
     }
 
     std::optional<unsigned char> readByte(int timeoutMs) override {
         waitServing(socket_, timeoutMs, [this] { return socket_.bytesAvailable() > 0; });
         char c = 0;
         if (socket_.bytesAvailable() > 0 && socket_.getChar(&c)) return static_cast<unsigned char>(c);
+        if (socket_.state() != QAbstractSocket::ConnectedState) throw broken();
         return std::nullopt;
     }
 
     void discardInput() override { socket_.readAll(); }
 
-    void close() override {
+    void finish(int timeoutMs) override {
+        // Unread answers left in the system's buffer would make closing reset the link.
+        discardInput();
         if (socket_.state() == QAbstractSocket::ConnectedState) {
+            // Writes the rest first, then closes.
             socket_.disconnectFromHost();
             if (socket_.state() != QAbstractSocket::UnconnectedState)
-                waitServing(socket_, 1000, [this] {
+                waitServing(socket_, timeoutMs, [this] {
                     return socket_.state() == QAbstractSocket::UnconnectedState;
                 });
         }
         socket_.abort();
     }
 
+    void close() override { finish(1000); }
+
     QString where() const override { return host_ + u':' + QString::number(port_); }
 
 private:
+    PrinterError broken() const {
+        const QString why = socket_.error() == QAbstractSocket::UnknownSocketError
+                                ? u"打印机断开了连接"_s
+                                : socket_.errorString();
+        return PrinterError(PrinterFault::Interrupted, where() + u": "_s + why);
+    }
+
     QString host_;
     quint16 port_;
     QTcpSocket socket_;
 };
 
-// A printer on a device file. Waits are short and poll the descriptor.
+// A printer on a device file. Waits are short and poll the descriptor. A port that opens
+// only for writing cannot answer: its jobs count once every byte is written and drained.
 class DeviceLink final : public EscPosLink {
 public:
     explicit DeviceLink(QString path) : path_(std::move(path)) {}
@@ -106,9 +123,15 @@ public:
 
     void open(int) override {
         close();
-        fd_ = ::open(path_.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const QByteArray path = path_.toLocal8Bit();
+        fd_ = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        canAnswer_ = fd_ >= 0;
+        if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EINVAL || errno == EPERM))
+            fd_ = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) throw PrinterError(PrinterFault::NoPrinter, where() + u": "_s + errnoText());
     }
+
+    bool canAnswer() const override { return canAnswer_; }
 
     void write(const QByteArray& bytes, int timeoutMs) override {
         QElapsedTimer elapsed;
@@ -121,9 +144,10 @@ public:
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR)
-                throw PrinterError(PrinterFault::SpoolerRefused, where() + u": "_s + errnoText());
+                throw PrinterError(PrinterFault::Interrupted, where() + u": "_s + errnoText());
             const qint64 left = timeoutMs - elapsed.elapsed();
-            if (left <= 0) throw PrinterError(PrinterFault::SpoolerRefused, where() + u": 数据没有送完"_s);
+            if (left <= 0)
+                throw PrinterError(PrinterFault::Interrupted, where() + u": 打印机不再接收数据"_s);
             pollFor(POLLOUT, static_cast<int>(left));
         }
     }
@@ -137,8 +161,27 @@ public:
 
     void discardInput() override {
         unsigned char buffer[256];
-        while (fd_ >= 0 && ::read(fd_, buffer, sizeof buffer) > 0) {
+        while (canAnswer_ && fd_ >= 0 && ::read(fd_, buffer, sizeof buffer) > 0) {
         }
+    }
+
+    void finish(int) override {
+        if (fd_ < 0) return;
+        // A terminal line waits until its output is sent; a printer port finishes its
+        // writes when it is flushed and closed. Either failing means the bytes may be lost.
+        int rc = 0;
+        if (::isatty(fd_)) {
+            rc = ::tcdrain(fd_);
+        } else if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+            rc = -1;
+        }
+        const QString drainError = rc != 0 ? errnoText() : QString();
+        const int closed = ::close(fd_);
+        const QString closeError = closed != 0 ? errnoText() : QString();
+        fd_ = -1;
+        if (rc != 0 || (closed != 0 && errno != EINTR))
+            throw PrinterError(PrinterFault::Interrupted,
+                               where() + u": "_s + (drainError.isEmpty() ? closeError : drainError));
     }
 
     void close() override {
@@ -161,6 +204,7 @@ private:
 
     QString path_;
     int fd_ = -1;
+    bool canAnswer_ = true;
 };
 
 }  // namespace

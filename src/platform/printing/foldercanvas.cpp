@@ -1,10 +1,15 @@
 #include "platform/printing/foldercanvas.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,19 +30,36 @@ int FolderCanvas::nextNumber() {
     return ++lastNumber_;
 }
 
-void FolderCanvas::writePdf(const TicketPage& page, const QString& path) {
-    const int heightDots = TicketPageHeight(page, metrics());
-    QPdfWriter writer(path);
+namespace {
+
+// A ticket file appears whole or not at all: it is written under a temporary name beside
+// its place, flushed to disk and renamed (QSaveFile); the folder's entry is flushed too.
+void saveWhole(const QString& path, const std::function<bool(QIODevice&)>& write) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit())
+        throw PrinterError(PrinterFault::SpoolerRefused, u"无法写入 "_s + path + u": "_s + file.errorString());
+    const int dir = ::open(QFileInfo(path).absolutePath().toLocal8Bit().constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+bool WriteTicketPdf(QIODevice& device, const TicketPage& page, TicketMetrics& metrics) {
+    const int heightDots = TicketPageHeight(page, metrics);
+    QPdfWriter writer(&device);
     writer.setResolution(kTicketDpi);
     writer.setPageSize(QPageSize(QSizeF(kTicketWidthDots * 25.4 / kTicketDpi,
                                         heightDots * 25.4 / kTicketDpi),
                                  QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
-    if (!painter.begin(&writer))
-        throw PrinterError(PrinterFault::SpoolerRefused, u"无法写入 "_s + path);
-    PaintTicketPage(painter, page, metrics());
-    painter.end();
+    if (!painter.begin(&writer)) return false;
+    PaintTicketPage(painter, page, metrics);
+    return painter.end();
 }
 
 void FolderCanvas::deliver(const TicketPage& page) {
@@ -50,13 +72,12 @@ void FolderCanvas::deliver(const TicketPage& page) {
         const QString path = stem + u".png"_s;
         const QImage image =
             RenderTicketImage(page, metrics()).convertToFormat(QImage::Format_Grayscale8);
-        if (!image.save(path, "PNG"))
-            throw PrinterError(PrinterFault::SpoolerRefused, u"无法写入 "_s + path);
+        saveWhole(path, [&](QIODevice& file) { return image.save(&file, "PNG"); });
         lastFiles_ << path;
     }
     if (format_ != Format::Png) {
         const QString path = stem + u".pdf"_s;
-        writePdf(page, path);
+        saveWhole(path, [&](QIODevice& file) { return WriteTicketPdf(file, page, metrics()); });
         lastFiles_ << path;
     }
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QIODevice>
 #include <QStringList>
 
 #include "platform/printing/ticketrender.h"
 
 namespace servora {
 
+// The ticket as a one-page PDF, 80 mm wide and as long as the ticket, written to `device`.
+bool WriteTicketPdf(QIODevice& device, const TicketPage& page, TicketMetrics& metrics);
+
 // Tickets as files: stations without a printer, the demo, samples. One file per document,
 // "00000001-ticket.png", numbered on from the highest number already in the folder, so
-// that the names sort in print order.
+// that the names sort in print order. A file is written under a temporary name, flushed to
+// disk and renamed, so every ticket file in the folder is whole.
 class FolderCanvas final : public RasterPageCanvas {
 public:
     enum class Format { Png, Pdf, Both };
@@ -24,7 +29,6 @@ protected:
 
 private:
     int nextNumber();
-    void writePdf(const TicketPage& page, const QString& path);
 
     QString directory_;
     Format format_;

@@ -19,6 +19,7 @@ QString PrinterFaultText(PrinterFault fault) {
         case PrinterFault::PaperOut: return u"打印机缺纸"_s;
         case PrinterFault::NoAnswer: return u"打印机没有应答"_s;
         case PrinterFault::SpoolerRefused: return u"打印机拒绝了打印任务"_s;
+        case PrinterFault::Interrupted: return u"打印中断,出品单没有打完"_s;
     }
     return {};
 }

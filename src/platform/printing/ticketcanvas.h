@@ -34,6 +34,7 @@ enum class PrinterFault {
     PaperOut,
     NoAnswer,        // the printer did not answer the status request in time
     SpoolerRefused,  // the spooler or the printer's connection refused the job
+    Interrupted,     // the connection broke or stalled before the printer took the whole ticket
 };
 
 // Plain words for the person at the station, e.g. "打印机缺纸".

@@ -111,12 +111,12 @@ int RunStation(GuardedApplication& app) {
 
     QString printerProblem;
     const QString printerTarget = PrinterTargetFromArgs(app.arguments(), sys.PrinterTarget);
-    std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem);
+    std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem, sys.PrinterAcceptTimeout);
     std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
     QString backupProblem;
     printer = WithBackupPrinter(std::move(printer), sys.BackupPrinterTarget,
-                                sys.BackupAfterFailures, &backupProblem);
+                                sys.BackupAfterFailures, &backupProblem, sys.PrinterAcceptTimeout);
     if (!backupProblem.isEmpty()) printError(backupProblem);
 
     CardRouter cardRouter;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QTcpServer>
+#include <optional>
 #include <thread>
 
 #include "platform/printing/escposcanvas.h"
@@ -21,6 +22,8 @@ std::unique_ptr<EscPosCanvas> canvasFor(const FakeEscPosPrinter& printer) {
     EscPosTimeouts quick;
     quick.connectMs = 2000;
     quick.statusMs = 300;
+    quick.acceptMs = 600;
+    quick.slowestBytesPerSecond = 10 * 1024 * 1024;
     return std::make_unique<EscPosCanvas>(MakeTcpEscPosLink(u"127.0.0.1"_s, printer.port()), quick);
 }
 
@@ -137,9 +140,9 @@ TEST(EscPosCanvas, DeviceFilePrinterAnswersAndReceivesTheTicket) {
 
     QByteArray got;
     std::thread printer([&] {
-        const QByteArray cut = escpos::FeedAndCut();
+        const QByteArray done = escpos::FeedAndCut() + escpos::AcceptanceRequest();
         char buffer[4096];
-        while (!got.endsWith(cut)) {
+        while (!got.endsWith(done)) {
             pollfd p{master, POLLIN, 0};
             if (::poll(&p, 1, 5000) <= 0) return;
             const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -153,6 +156,8 @@ TEST(EscPosCanvas, DeviceFilePrinterAnswersAndReceivesTheTicket) {
                     if (::write(master, &ready, 1) != 1) return;
                 }
         }
+        const char paperPresent = 0x00;  // the answer to GS r 1 once the ticket is out
+        [[maybe_unused]] const ssize_t n = ::write(master, &paperPresent, 1);
     });
 
     EscPosCanvas canvas(MakeDeviceEscPosLink(slavePath));
@@ -161,7 +166,7 @@ TEST(EscPosCanvas, DeviceFilePrinterAnswersAndReceivesTheTicket) {
     EXPECT_NO_THROW(canvas.endDoc());
     printer.join();
     EXPECT_TRUE(got.startsWith(QByteArray("\x10\x04\x01\x10\x04\x02\x10\x04\x04\x1b@\x1d\x76\x30", 14)));
-    EXPECT_TRUE(got.endsWith(escpos::FeedAndCut()));
+    EXPECT_TRUE(got.endsWith(QByteArray(escpos::FeedAndCut() + escpos::AcceptanceRequest())));
     ::close(slave);
     ::close(master);
 }
@@ -180,4 +185,62 @@ TEST(EscPosCanvas, StatusCanBeAskedWithoutPrinting) {
         EXPECT_EQ(e.fault(), PrinterFault::NoAnswer);
     }
     EXPECT_TRUE(printer.received.isEmpty());
+}
+
+// A ticket counts only when the printer confirms it after the cut; every fault on the way
+// fails the print with its cause, and the printer holds no whole ticket.
+TEST(EscPosCanvas, TicketCountsOnlyWhenThePrinterConfirmsItAfterTheCut) {
+    using Mode = FakeEscPosPrinter::Mode;
+    struct Case {
+        const char* name;
+        Mode mode;
+        bool paperEndWhilePrinting;  // ready before the job, paper end in the answer
+        std::optional<PrinterFault> fault;
+    };
+    const Case cases[] = {
+        {"ready printer", Mode::Ok, false, std::nullopt},
+        {"paper out before the job", Mode::PaperOut, false, PrinterFault::PaperOut},
+        {"paper ran out while printing", Mode::PaperOut, true, PrinterFault::PaperOut},
+        {"nobody on the port", Mode::ClosedPort, false, PrinterFault::Offline},
+        {"no answer", Mode::NoAnswer, false, PrinterFault::NoAnswer},
+        {"stalls part way", Mode::StallMidJob, false, PrinterFault::NoAnswer},
+        {"drops the link part way", Mode::ResetMidJob, false, PrinterFault::Interrupted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEscPosPrinter printer;
+        auto canvas = canvasFor(printer);
+        printer.setMode(c.mode);
+        if (c.paperEndWhilePrinting) printer.printerStatus = printer.offlineCause = printer.paperSensor = 0x12;
+        drawTicket(*canvas);
+        if (!c.fault) {
+            ASSERT_NO_THROW(canvas->endDoc());
+            ASSERT_EQ(printer.tickets.size(), 1);
+            EXPECT_EQ(printer.acceptanceRequests, 1);
+            EXPECT_TRUE(printer.tickets[0].endsWith(escpos::FeedAndCut()));
+            continue;
+        }
+        try {
+            canvas->endDoc();
+            ADD_FAILURE() << "counted a ticket the printer did not confirm";
+        } catch (const PrinterError& e) {
+            EXPECT_EQ(e.fault(), *c.fault) << e.text().toStdString();
+        }
+        EXPECT_EQ(canvas->lastFault(), *c.fault);
+        EXPECT_FALSE(canvas->printing());
+        EXPECT_TRUE(printer.tickets.isEmpty());
+        // The fault clears: the next ticket prints on the same canvas.
+        printer.setMode(Mode::Ok);
+        drawTicket(*canvas);
+        EXPECT_NO_THROW(canvas->endDoc());
+        EXPECT_EQ(printer.tickets.size(), 1);
+    }
+}
+
+TEST(EscPosCanvas, JobDeadlineGrowsWithTheJobsSize) {
+    EscPosTimeouts t;
+    t.acceptMs = 15000;
+    t.slowestBytesPerSecond = 16 * 1024;
+    EXPECT_EQ(t.jobDeadlineMs(0), 15000);
+    EXPECT_EQ(t.jobDeadlineMs(32 * 1024), 17000);
 }

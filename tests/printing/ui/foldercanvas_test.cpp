@@ -59,3 +59,16 @@ TEST(FolderCanvas, UnwritableFolderIsAFailureWithItsCause) {
     EXPECT_EQ(canvas.lastFault(), PrinterFault::NoPrinter);
     EXPECT_FALSE(canvas.inDoc());
 }
+
+// A ticket that cannot take its place leaves nothing behind: no half-written file under the
+// ticket's name or a temporary one.
+TEST(FolderCanvas, ATicketThatCannotBeWrittenWholeLeavesNoFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"00000001-ticket.png"_s));  // the name is taken by a folder
+    FolderCanvas canvas(dir.path(), FolderCanvas::Format::Png);
+    canvas.beginDoc();
+    canvas.textOut(0, 0, u"五"_s);
+    EXPECT_THROW(canvas.endDoc(), PrinterError);
+    EXPECT_EQ(canvas.lastFault(), PrinterFault::SpoolerRefused);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
