@@ -103,13 +103,10 @@ public:
     // Where tickets go: "cups", "cups:NAME", "escpos:tcp:HOST[:PORT]", "escpos:dev:PATH",
     // "folder:DIR[:png|pdf|both]" (see README).
     QString PrinterTarget = QStringLiteral("cups");
-<<<<<<< HEAD
     QString BackupPrinterTarget;     // empty: no backup printer
     int BackupAfterFailures = 3;     // main printer failures in a row before the backup takes over
-=======
     // Seconds a receipt printer has to confirm a ticket, plus time for the ticket's size.
     int PrinterAcceptTimeout = 15;
->>>>>>> disp
     // Staff-card readers (see README): "COM" + n is SerialPortPrefix + (n - 1); the
     // contactless backend ("none" or "simulated") and the simulated reader's card socket.
     QString SerialPortPrefix = QStringLiteral("/dev/ttyS");
