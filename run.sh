@@ -15,7 +15,7 @@ packages=(
   libqt6svg6-dev libgl-dev
   libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
   tdsodbc unixodbc-dev
-  libpcsclite-dev pcscd vsmartcard-vpcd
+  libpcsclite-dev pcscd vsmartcard-vpcd cups-daemon cups-client
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth
 )
