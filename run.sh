@@ -16,6 +16,7 @@ packages=(
   libsqlite3-dev libssl-dev zlib1g-dev libxlsxwriter-dev
   tdsodbc unixodbc-dev
   python3-openpyxl
+  libpcsclite-dev pcscd vsmartcard-vpcd cups-daemon cups-client
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-liberation2 xvfb xauth
   poppler-utils

@@ -103,6 +103,8 @@ public:
     // Where tickets go: "cups", "cups:NAME", "escpos:tcp:HOST[:PORT]", "escpos:dev:PATH",
     // "folder:DIR[:png|pdf|both]" (see README).
     QString PrinterTarget = QStringLiteral("cups");
+    QString BackupPrinterTarget;     // empty: no backup printer
+    int BackupAfterFailures = 3;     // main printer failures in a row before the backup takes over
     // Seconds a receipt printer has to confirm a ticket, plus time for the ticket's size.
     int PrinterAcceptTimeout = 15;
     // Dots across the ticket paper ([Station] PaperWidth: 80 mm = 576, 58 mm = 384).
@@ -121,6 +123,8 @@ public:
     // host to reach it on instead of DbHost (a stand-alone station next to a wine service).
     int WineReplyTimeoutSeconds = 30;
     QString WineServiceHost;
+    QString PcscReader;                              // empty: the first reader listed
+    QString PcscByteOrder = QStringLiteral("lsb");  // how a card's UID makes its number
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it

@@ -96,6 +96,9 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
     sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
     sys.PrinterTarget = ini.readString(station, u"Printer"_s, sys.PrinterTarget);
+    sys.BackupPrinterTarget = ini.readString(station, u"BackupPrinter"_s, sys.BackupPrinterTarget);
+    sys.BackupAfterFailures =
+        ini.readInteger(station, u"BackupAfterFailures"_s, sys.BackupAfterFailures);
     sys.PrinterAcceptTimeout =
         ini.readInteger(station, u"PrinterAcceptTimeout"_s, sys.PrinterAcceptTimeout);
     sys.PaperWidthDots = PaperWidthDots(ini.readString(station, u"PaperWidth"_s, u"80"_s));
@@ -108,6 +111,8 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.WineReplyTimeoutSeconds =
         ini.readInteger(station, u"WineReplyTimeout"_s, sys.WineReplyTimeoutSeconds);
     sys.WineServiceHost = ini.readString(station, u"WineServiceHost"_s, sys.WineServiceHost);
+    sys.PcscReader = ini.readString(station, u"PcscReader"_s, sys.PcscReader);
+    sys.PcscByteOrder = ini.readString(station, u"PcscByteOrder"_s, sys.PcscByteOrder);
 }
 
 namespace {

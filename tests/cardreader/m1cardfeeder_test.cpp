@@ -114,7 +114,7 @@ TEST(M1Backend, BackendNames) {
         {u"", false, false},
         {u"none", false, false},
         {u"Simulated", true, false},
-        {u"pcsc", false, true},  // not in this build
+        {u"pcsc", true, false},
         {u"symif", false, true},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "platform/printing/canvasfactory.h"
 #include "platform/printing/cupscanvas.h"
 #include "platform/printing/escposcanvas.h"
+#include "platform/printing/failovercanvas.h"
 #include "platform/printing/foldercanvas.h"
 
 using namespace servora;
@@ -66,4 +67,32 @@ TEST(CanvasFactory, TicketDirOnTheCommandLineWins) {
     EXPECT_EQ(PrinterTargetFromArgs({u"servora"_s, u"--ticket-dir=/srv/t"_s}, u"cups"_s),
               u"folder:/srv/t"_s);
     EXPECT_EQ(PrinterTargetFromArgs({u"servora"_s, u"--ticket-dir"_s}, u"cups"_s), u"cups"_s);
+}
+
+TEST(CanvasFactory, BackupPrinterWrapsTheMainPrinterOnlyWhenItMakesAPrinter) {
+    struct Case {
+        QString backup;
+        bool wrapped;
+        bool problem;
+    };
+    const Case cases[] = {
+        {u""_s, false, false},
+        {u"  "_s, false, false},
+        {u"folder:/tmp/backup-tickets"_s, true, false},
+        {u"escpos:tcp:127.0.0.1:9101"_s, true, false},
+        {u"fax:123"_s, false, true},
+    };
+    for (const Case& c : cases) {
+        auto main = MakeTicketCanvas(u"cups:Bar"_s);
+        TicketCanvas* mainPrinter = main.get();
+        QString problem;
+        auto printer = WithBackupPrinter(std::move(main), c.backup, 3, &problem);
+        ASSERT_NE(printer, nullptr) << c.backup.toStdString();
+        EXPECT_EQ(dynamic_cast<FailoverCanvas*>(printer.get()) != nullptr, c.wrapped)
+            << c.backup.toStdString();
+        if (!c.wrapped) {
+            EXPECT_EQ(printer.get(), mainPrinter) << c.backup.toStdString();
+        }
+        EXPECT_EQ(!problem.isEmpty(), c.problem) << c.backup.toStdString();
+    }
 }

@@ -1,12 +1,14 @@
 #include "platform/cardreader/m1backend.h"
 
+#include "platform/cardreader/pcscm1library.h"
 #include "platform/cardreader/simulatedm1library.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
-M1Backend CreateM1Backend(const QString& name, const QString& simulatorSocket) {
+M1Backend CreateM1Backend(const QString& name, const QString& simulatorSocket,
+                          const QString& pcscReader, const QString& pcscByteOrder) {
     M1Backend backend;
     const QString key = name.trimmed().toLower();
     if (key.isEmpty() || key == u"none"_s) return backend;
@@ -23,7 +25,18 @@ M1Backend CreateM1Backend(const QString& name, const QString& simulatorSocket) {
         backend.library = std::move(simulated);
         return backend;
     }
-    backend.problem = u"unknown contactless reader backend \""_s + name + u"\" (none, simulated)"_s;
+    if (key == u"pcsc"_s) {
+        UidByteOrder order = UidByteOrder::Lsb;
+        if (!ParseUidByteOrder(pcscByteOrder, order)) {
+            backend.problem = u"PC/SC card number byte order \""_s + pcscByteOrder +
+                              u"\" is not lsb or msb"_s;
+            return backend;
+        }
+        backend.library = std::make_unique<PcscM1Library>(pcscReader, order);
+        return backend;
+    }
+    backend.problem =
+        u"unknown contactless reader backend \""_s + name + u"\" (none, simulated, pcsc)"_s;
     return backend;
 }
 

@@ -73,6 +73,10 @@ QString M1Reader::ReadM1Card(int model, int handle) {
     return number;
 }
 
+bool M1Reader::ReaderLost() const {
+    return library_ != nullptr && library_->reader_lost(handle_);
+}
+
 void M1Reader::Beep(int model, int handle) {
     if (library_ == nullptr || !IsKnownModel(model)) return;
     if (usesMwrf(model))

@@ -33,6 +33,8 @@ public:
     // the next call.
     QString ReadM1Card(int model, int handle);
     void Beep(int model, int handle);
+    // True when the open reader went away since it was opened (see M1ReaderLibrary).
+    bool ReaderLost() const;
 
     int M1ReaderHandle() const { return handle_; }
 

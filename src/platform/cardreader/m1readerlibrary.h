@@ -31,6 +31,13 @@ public:
     virtual int rf_card(int handle, int mode, quint32& serial) = 0;
     virtual int rf_beep(int handle, int milliseconds) = 0;
     virtual int rf_reset(int handle, int milliseconds) = 0;
+
+    // True when the reader behind `handle` went away (unplugged, its service stopped) and
+    // must be opened again. The vendor libraries cannot tell; backends that can say so.
+    virtual bool reader_lost(int handle) const {
+        (void)handle;
+        return false;
+    }
 };
 
 }  // namespace servora

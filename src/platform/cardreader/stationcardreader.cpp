@@ -12,6 +12,8 @@ namespace servora {
 namespace {
 
 constexpr int kSettleMs = 500;
+// How often a reader that went away is tried again.
+constexpr int kReopenMs = 5000;
 
 }  // namespace
 
@@ -115,9 +117,29 @@ void StationCardReader::setStatus(const QString& text, const QString& reason) {
 
 void StationCardReader::pollM1Reader() {
     if (settings_.CardReaderOn != 1) return;
+    const bool contactless = opened_ == Opened::Contactless;
+    if (contactless && m1_.M1ReaderHandle() <= 0 && m1_.ReaderLost()) {
+        reopenLostReader();
+        return;
+    }
     const QString number =
         m1_.ReadM1Card(settings_.M1ReaderModel, m1_.M1ReaderHandle()).trimmed();
+    if (contactless && m1_.ReaderLost()) {
+        m1_.CloseM1Reader(settings_.M1ReaderModel, m1_.M1ReaderHandle());
+        setStatus(QString::fromUtf16(kCardReaderFaultText),
+                  u"the contactless reader went away (unplugged, or its service stopped); "
+                  u"it is tried again every few seconds"_s);
+        sinceReopen_.start();
+        return;
+    }
     DispatchCardNumber(number, true);
+}
+
+void StationCardReader::reopenLostReader() {
+    if (sinceReopen_.isValid() && !sinceReopen_.hasExpired(kReopenMs)) return;
+    sinceReopen_.start();
+    opened_ = Opened::Nothing;
+    openContactless();
 }
 
 void StationCardReader::Comm1ReceiveData(const QByteArray& bytes) {

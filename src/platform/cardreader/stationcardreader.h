@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -52,7 +53,9 @@ public:
     QString faultReason() const { return faultReason_; }
 
     // One poll of the contactless reader (the refresh timer's card step): reads the card in
-    // the field and hands it on with a beep.
+    // the field and hands it on with a beep. A reader that went away (a PC/SC reader
+    // unplugged, its service stopped) shows "读卡器:异常" and is opened again every few
+    // seconds until it answers.
     void pollM1Reader();
     // One receive event of the serial reader.
     void Comm1ReceiveData(const QByteArray& bytes);
@@ -75,6 +78,7 @@ private:
     void openSerial();
     void openContactless();
     void setStatus(const QString& text, const QString& reason);
+    void reopenLostReader();
 
     CardReaderSettings settings_;
     CardRouter& router_;
@@ -84,6 +88,7 @@ private:
     QString status_;
     QString faultReason_;
     std::function<void(int)> settleWait_;
+    QElapsedTimer sinceReopen_;
 };
 
 // Serial reader data as a card number: the digits in their order for a serial-port reader

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/printing/cupscanvas.h"
+#include "platform/printing/failovercanvas.h"
 #include "platform/printing/escposcanvas.h"
 #include "platform/printing/foldercanvas.h"
 
@@ -91,6 +92,24 @@ QString PrinterTargetFromArgs(const QStringList& args, const QString& configured
             target = u"folder:"_s + arg.mid(13);
     }
     return target;
+}
+
+std::unique_ptr<TicketCanvas> WithBackupPrinter(std::unique_ptr<TicketCanvas> main,
+                                                const QString& backupTarget, int afterFailures,
+                                                QString* error, int acceptTimeoutSeconds) {
+    if (!main || backupTarget.trimmed().isEmpty()) return main;
+    QString why;
+    std::unique_ptr<TicketCanvas> backup = MakeTicketCanvas(backupTarget, &why, acceptTimeoutSeconds);
+    if (!backup) {
+        if (error) *error = u"备用打印机设置有误: "_s + why;
+        return main;
+    }
+    // Both printers use the main printer's paper width; so does the ticket drawn for them.
+    const int width = main->paperWidth();
+    backup->setPaperWidth(width);
+    auto failover = std::make_unique<FailoverCanvas>(std::move(main), std::move(backup), afterFailures);
+    failover->setPaperWidth(width);
+    return failover;
 }
 
 }  // namespace servora

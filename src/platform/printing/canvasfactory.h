@@ -20,6 +20,15 @@ namespace servora {
 std::unique_ptr<TicketCanvas> MakeTicketCanvas(const QString& target, QString* error = nullptr,
                                                int acceptTimeoutSeconds = 15);
 
+// The station's printer with a backup printer behind it (any form above) that takes the
+// tickets after `afterFailures` failed tickets in a row (see FailoverCanvas). An empty
+// `backupTarget` answers `main` as it is; a backup setting that makes no printer answers
+// `main` as it is and says why in *error.
+std::unique_ptr<TicketCanvas> WithBackupPrinter(std::unique_ptr<TicketCanvas> main,
+                                                const QString& backupTarget, int afterFailures,
+                                                QString* error = nullptr,
+                                                int acceptTimeoutSeconds = 15);
+
 // The printer setting after the command line: "--ticket-dir DIR" (or "--ticket-dir=DIR")
 // sends tickets to a folder whatever the configuration says.
 QString PrinterTargetFromArgs(const QStringList& args, const QString& configured);

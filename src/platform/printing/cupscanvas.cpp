@@ -17,6 +17,8 @@ void CupsCanvas::deliver(const TicketPage& page) {
     const QString printer = printerName_.isEmpty() ? spooler_->defaultPrinter() : printerName_;
     if (printer.isEmpty()) throw PrinterError(PrinterFault::NoPrinter, u"系统没有默认打印机"_s);
     if (!spooler_->hasPrinter(printer)) throw PrinterError(PrinterFault::NoPrinter, printer);
+    if (const QString held = spooler_->holdsJobs(printer); !held.isEmpty())
+        throw PrinterError(PrinterFault::SpoolerRefused, printer + u": "_s + held);
 
     // The ticket as a PDF page; the spooler's filters fit it to the printer.
     QTemporaryFile file(QDir::tempPath() + u"/servora-ticket-XXXXXX.pdf"_s);

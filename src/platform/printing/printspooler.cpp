@@ -37,6 +37,12 @@ class CupsSpooler final : public PrintSpooler {
 public:
     QString defaultPrinter() override { return QPrinterInfo::defaultPrinterName(); }
     bool hasPrinter(const QString& name) override { return !QPrinterInfo::printerInfo(name).isNull(); }
+    // CUPS keeps jobs of a stopped queue until someone starts it again: a ticket sent there
+    // would sit unseen while the group counted as dispatched.
+    QString holdsJobs(const QString& name) override {
+        return QPrinterInfo::printerInfo(name).state() == QPrinter::Error ? u"打印队列已停止"_s
+                                                                          : QString();
+    }
 
     int submit(const QString& printer, const QString& pdfPath, const QString& title,
                QString* error) override {

@@ -15,6 +15,12 @@ public:
     // The default printer's name; empty when there is none.
     virtual QString defaultPrinter() = 0;
     virtual bool hasPrinter(const QString& name) = 0;
+    // Why the printer's queue would hold a job instead of printing it (a stopped queue);
+    // empty when it prints.
+    virtual QString holdsJobs(const QString& name) {
+        (void)name;
+        return {};
+    }
     // Queues a PDF file on the printer: the job id (above 0), or 0 with the reason in *error.
     virtual int submit(const QString& printer, const QString& pdfPath, const QString& title,
                        QString* error) = 0;

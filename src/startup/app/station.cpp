@@ -21,7 +21,9 @@
 #include "platform/cardreader/m1backend.h"
 #include "platform/cardreader/stationcardreader.h"
 #include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
 #include "platform/printing/canvasfactory.h"
+#include "platform/printing/failovercanvas.h"
 #include "platform/report/reportprinter.h"
 #include "platform/ui/guardedapplication.h"
 #include "platform/ui/widgetprompter.h"
@@ -118,9 +120,15 @@ int RunStation(GuardedApplication& app) {
     std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
     if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
     else printer->setPaperWidth(sys.PaperWidthDots);
+    QString backupProblem;
+    printer = WithBackupPrinter(std::move(printer), sys.BackupPrinterTarget,
+                                sys.BackupAfterFailures, &backupProblem, sys.PrinterAcceptTimeout);
+    if (!backupProblem.isEmpty()) printError(backupProblem);
 
     CardRouter cardRouter;
-    M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket);
+    M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket, sys.PcscReader,
+                                   sys.PcscByteOrder);
+    if (!m1.problem.isEmpty()) printError(u"读卡器设置有误: "_s + m1.problem);
     StationCardReader cardReader(cardSettings(sys), m1.library.get(), cardRouter);
     cardReader.open();
 
@@ -164,6 +172,14 @@ int RunStation(GuardedApplication& app) {
             if (!text.isEmpty()) printError(text);
         });
     healer.start();
+    // Moves between the main and the backup printer show in the status bar and the day's
+    // error file.
+    if (auto* failover = dynamic_cast<FailoverCanvas*>(printer.get())) {
+        failover->setNotice([&window, &sys, &clock](const QString& text) {
+            window.setPrinterStatus(text);
+            AppendErrorLine(sys.LogDir, clock.now(), u"BackupPrinter:"_s, text);
+        });
+    }
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { raiseWindow(&window); });
 
