@@ -17,6 +17,8 @@
 #include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/handlererror.h"
 #include "dispatch/ui/selectprintwindow.h"
+#include "dispatch/ui/tfrmviewfolio.h"
+#include "board/wineserviceclient.h"
 #include "link/clientinfo.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
@@ -59,7 +61,8 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
       GroupWaitCount(cycle_->GroupWaitCount),
       sys_(sys),
       decodePassword_(std::move(decodePassword)),
-      presenter_(std::make_unique<SelectPrintPresenter>(this)) {
+      presenter_(std::make_unique<SelectPrintPresenter>(this)),
+      wineService_(new WineServiceClient(sys, this)) {
     setWindowTitle(u"出品管理"_s);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -239,9 +242,22 @@ void TfrmMain::FormDestroy() {
     sys_.LoginImage.clear();
 }
 
-void TfrmMain::setTicketOutput(TicketOutput output) { cycle_->setTicketOutput(std::move(output)); }
+void TfrmMain::setTicketOutput(TicketOutput output) {
+    if (viewer_) viewer_->setTicketOutput(output);
+    cycle_->setTicketOutput(std::move(output));
+}
 
-void TfrmMain::setCardRouter(CardRouter* router) { presenter_->setCardRouter(router); }
+const TicketOutput& TfrmMain::ticketOutput() const { return cycle_->ticketOutput(); }
+
+void TfrmMain::setCardRouter(CardRouter* router) {
+    presenter_->setCardRouter(router);
+    if (viewer_) viewer_->setCardRouter(router);
+}
+
+void TfrmMain::setConsumptionViewer(std::unique_ptr<StationConsumptionViewer> viewer) {
+    viewer_ = std::move(viewer);
+    if (viewer_) viewer_->setTicketOutput(cycle_->ticketOutput());
+}
 
 void TfrmMain::AutoPrintTimer() {
     try {

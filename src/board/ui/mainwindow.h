@@ -24,6 +24,8 @@ class PrintedItemsModel;
 class DispatchCycle;
 class CardRouter;
 class SelectPrintPresenter;
+class StationConsumptionViewer;
+class WineServiceClient;
 
 // Which icon the status bar shows for the shared connection.
 ConnectionIcon ConnectionState(const TSysset& sys);
@@ -77,6 +79,13 @@ public:
     void setTicketOutput(TicketOutput output);
     // Staff cards reach the confirmation window through this router.
     void setCardRouter(CardRouter* router);
+    // The room board's double-click viewer; it follows the ticket output and card router.
+    void setConsumptionViewer(std::unique_ptr<StationConsumptionViewer> viewer);
+    StationConsumptionViewer* consumptionViewer() const { return viewer_.get(); }
+    const TicketOutput& ticketOutput() const;
+    // The wine service of "实时库存": one link for the window's life, since an answer can
+    // come after the stock window closed.
+    WineServiceClient& wineService() const { return *wineService_; }
     // One dispatch tick; an error it raises goes to the general error report.
     void AutoPrintTimer();
     void btnPauseAutoPrintClick();
@@ -105,6 +114,8 @@ private:
     std::function<void()> pollCards_;
     std::function<void()> shutdown_;
     std::unique_ptr<SelectPrintPresenter> presenter_;
+    std::unique_ptr<StationConsumptionViewer> viewer_;
+    WineServiceClient* wineService_ = nullptr;
     PrintedItemsModel* printedModel_ = nullptr;
     QSplitter* split_ = nullptr;
     QWidget* boardSlot_ = nullptr;

@@ -10,6 +10,7 @@
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
 #include "dispatch/ui/loginwindow.h"
+#include "dispatch/ui/tfrmviewfolio.h"
 #include "link/clientinfo.h"
 #include "link/sysset.h"
 #include "platform/report/reportengine.h"
@@ -80,9 +81,12 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     else if (result.style == PrintPointLogin::StyleSource::RowMissing)
         board->applyStyle(RoomBoardStyle::rowMissing(board->style()));
 
+    // Double-clicking an open or settling room shows its consumption.
+    window->setConsumptionViewer(std::make_unique<StationConsumptionViewer>(sys, window->PrinterNos, window.get()));
+    board->setConsumptionViewer(window->consumptionViewer());
     window->setCardRouter(options.cardRouter);
     CommandContext commands{sys, window.get(), options.cardRouter, options.reportPrinter,
-                            options.decodePassword, options.executableName};
+                            options.decodePassword, options.executableName, window.get()};
     WireRibbonCommands(*window, commands);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);

@@ -4,7 +4,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "board/ui/mainwindow.h"
 #include "board/updatecheck.h"
+#include "dispatch/dispatchcycle.h"
+#include "dispatch/ui/tfrmprintedfolio.h"
+#include "inventory/ui/tfrmbataijinxiaocun.h"
+#include "inventory/ui/tfrmdiaobodanliebiao.h"
+#include "inventory/ui/tfrmkucunpandianliebiao.h"
+#include "inventory/ui/tfrmshishikucun.h"
+#include "returns/ui/returnopeners.h"
 #include "link/clientinfo.h"
 #include "link/sysset.h"
 #include "menu/ui/tfrmnofood.h"
@@ -26,14 +34,45 @@ void openNoFood(CommandContext& c) {
     window.exec();
 }
 
-void openReports(CommandContext& c) {
+QString venueName(const CommandContext& c) {
     const QString cipher = ClientInfoText(c.sys.ClientInfo, kVenueNameCipher).trimmed();
+    return c.decodePassword ? c.decodePassword(cipher) : QString();
+}
+
+void openReports(CommandContext& c) {
     SqlReportDataSource data(c.sys.acOkSys);
     ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
-    TfrmNPrintReport window(c.sys, engine, c.decodePassword ? c.decodePassword(cipher) : QString(), c.parent);
+    TfrmNPrintReport window(c.sys, engine, venueName(c), c.parent);
     window.ShowReportList(u"03"_s);
     window.exec();
 }
+
+// The stock documents print '11003' / '11004' through the report engine on the station's
+// report printer.
+template <typename ListWindow>
+void openDocumentList(CommandContext& c) {
+    SqlReportDataSource data(c.sys.acOkSys);
+    ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
+    ListWindow list(c.sys, &engine, venueName(c), c.parent);
+    list.exec();
+}
+
+// "吧台进销存": real-time stock where the venue keeps its stock through the warehouse
+// interface, the bar stock ledger otherwise.
+void openBarStock(CommandContext& c) {
+    if (c.sys.StoreInterfaceMode == 1 && c.mainWindow)
+        OpenRealTimeStock(c.sys, c.mainWindow->wineService(), c.parent);
+    else
+        OpenStockLedger(c.sys, c.parent);
+}
+
+void openReturnSignOff(CommandContext& c) { OpenReturnSignOff(c.sys, c.parent); }
+void openRoomChanges(CommandContext& c) { OpenRoomChanges(c.sys, c.parent); }
+
+void openPrintedFolio(CommandContext& c) {
+    OpenPrintedFolio(c.sys, c.mainWindow->ticketOutput(), c.mainWindow->PrinterNos, c.parent);
+}
+bool hasMainWindow(const CommandContext& c) { return c.mainWindow != nullptr; }
 
 void openChangePass(CommandContext& c) {
     TfrmChangePass window(c.sys, c.parent);
@@ -50,21 +89,19 @@ bool hasReportPrinter(const CommandContext& c) { return c.reportPrinter != nullp
 
 QList<RibbonCommand> RibbonCommands() {
     using R = OperatorRight;
-    // Windows still being built elsewhere have no opener yet ({}): put the opener in
-    // their line and the button comes alive.
+    // A command without an opener ({}) leaves its button disabled.
     return {
-        {u"btnDiaoBoDan"_s, R::TransferDocuments, u"无调拨单操作权限!"_s, {} /* TfrmDiaoBoDanLieBiao */, {}},
-        {u"btnBaoYinBaoSun"_s, R::ProfitLoss, u"无报盈报损操作权限!"_s, {} /* TfrmKuCunPanDianLieBiao */, {}},
-        // StoreInterfaceMode 1: TfrmShiShiKuCun (real-time stock), else TfrmBaTaiJinXiaoCun (ledger).
-        {u"btnQueryStore"_s, R::BarStock, u"无吧台进销存查询权限!"_s, {}, {}},
+        {u"btnDiaoBoDan"_s, R::TransferDocuments, u"无调拨单操作权限!"_s, openDocumentList<TfrmDiaoBoDanLieBiao>, {}},
+        {u"btnBaoYinBaoSun"_s, R::ProfitLoss, u"无报盈报损操作权限!"_s, openDocumentList<TfrmKuCunPanDianLieBiao>, {}},
+        {u"btnQueryStore"_s, R::BarStock, u"无吧台进销存查询权限!"_s, openBarStock, {}},
         {u"btnAudit"_s, R::OutOfStock, u"无缺货登记操作权限!"_s, openNoFood, {}},
-        {u"btnTransRoom"_s, {}, {}, {} /* TfrmTransRooms */, {}},
-        {u"btnReturnFolioList"_s, {}, {}, {} /* TfrmReturnFolioList, loaded before it is shown */, {}},
+        {u"btnTransRoom"_s, {}, {}, openRoomChanges, {}},
+        {u"btnReturnFolioList"_s, {}, {}, openReturnSignOff, {}},
         {u"dxBarLargeButton6"_s, {}, {}, openReports, hasReportPrinter},
         {u"dxBarLargeButton3"_s, {}, {}, checkForUpdate, {}},
         {u"btnModifyPassWord"_s, {}, {}, openChangePass, {}},
         {u"btnExit"_s, {}, {}, closeMainWindow, {}},
-        {u"btnQueryPrinted"_s, {}, {}, {} /* TfrmPrintedFolio */, {}},
+        {u"btnQueryPrinted"_s, {}, {}, openPrintedFolio, hasMainWindow},
     };
 }
 

@@ -13,6 +13,7 @@ namespace servora {
 
 class CardRouter;
 class ReportPrinter;
+class TfrmMain;
 class TSysset;
 
 // What a command's window is opened with.
@@ -23,6 +24,7 @@ struct CommandContext {
     ReportPrinter* reportPrinter = nullptr;
     std::function<QString(const QString&)> decodePassword;
     QString executableName;           // for the updater
+    TfrmMain* mainWindow = nullptr;   // its printer numbers, ticket output and wine service
 };
 
 // Opens the command's window, modal, created for this command and gone when it closes.

@@ -14,7 +14,6 @@
 #include "inventory/ui/tfrmdiaobodanedit.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
-#include "operators/ui/confirmoperator.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
 
@@ -100,13 +99,6 @@ void TfrmDiaoBoDanLieBiao::btnDeleteClick() {
     const int id = row->DJ_ID;
     if (!SafePost(sys_, [&] { DeleteStockDocument(sys_, id); })) return;
     reloadList();
-}
-
-void OpenTransferDocuments(TSysset& sys, CardRouter* router, ReportEngine* engine,
-                           const QString& venueName, QWidget* parent) {
-    if (!ConfirmOperator(sys, router, u"PFO_Right_01=1"_s, u"无调拨单操作权限!"_s, parent)) return;
-    TfrmDiaoBoDanLieBiao list(sys, engine, venueName, parent);
-    list.exec();
 }
 
 }  // namespace servora

@@ -40,10 +40,4 @@ private:
     DocumentListModel* model_ = nullptr;
 };
 
-// The ribbon command "调拨单": asks for an operator with the transfer right (refusing with
-// "无调拨单操作权限!"), who becomes the current operator, then shows the list modally.
-// `router` (staff cards) and `engine` (printing) may be null.
-void OpenTransferDocuments(TSysset& sys, CardRouter* router, ReportEngine* engine,
-                           const QString& venueName, QWidget* parent);
-
 }  // namespace servora

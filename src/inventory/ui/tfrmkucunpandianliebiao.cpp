@@ -14,7 +14,6 @@
 #include "inventory/ui/tfrmkucunpandiandanedit.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
-#include "operators/ui/confirmoperator.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
 
@@ -101,13 +100,6 @@ void TfrmKuCunPanDianLieBiao::btnDeleteClick() {
     const int id = row->DJ_ID;
     if (!SafePost(sys_, [&] { DeleteStockDocument(sys_, id); })) return;
     reloadList();
-}
-
-void OpenProfitLossDocuments(TSysset& sys, CardRouter* router, ReportEngine* engine,
-                             const QString& venueName, QWidget* parent) {
-    if (!ConfirmOperator(sys, router, u"PFO_Right_02=1"_s, u"无报盈报损操作权限!"_s, parent)) return;
-    TfrmKuCunPanDianLieBiao list(sys, engine, venueName, parent);
-    list.exec();
 }
 
 }  // namespace servora

@@ -41,9 +41,4 @@ private:
     DocumentListModel* model_ = nullptr;
 };
 
-// The ribbon command "报盈报损": asks for an operator with the profit/loss right (refusing
-// with "无报盈报损操作权限!"), who becomes the current operator, then shows the list modally.
-void OpenProfitLossDocuments(TSysset& sys, CardRouter* router, ReportEngine* engine,
-                             const QString& venueName, QWidget* parent);
-
 }  // namespace servora
