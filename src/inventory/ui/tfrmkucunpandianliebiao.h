@@ -8,7 +8,6 @@ class QTableView;
 
 namespace servora {
 
-class CardRouter;
 class DocumentListCursor;
 class DocumentListModel;
 class ReportEngine;
