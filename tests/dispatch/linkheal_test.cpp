@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QElapsedTimer>
-#include <QSqlDriver>
 
 #include "dispatch/dispatchcycle.h"
 #include "link/dberror.h"
@@ -10,6 +8,7 @@
 #include "link/sysset.h"
 #include "platform/core/waitms.h"
 #include "platform/printing/recordingcanvas.h"
+#include "support/failio.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;
@@ -18,18 +17,10 @@ using servora::testing::TestStation;
 
 namespace {
 
-// Statements that reach it fail as a lost link does (an I/O error from the database).
-void failIo(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_error(ctx, "disk I/O error", -1);
-    sqlite3_result_error_code(ctx, SQLITE_IOERR);
-}
-
 // The link dies in the middle of the write-back: the transfer mark goes through, the
 // printed mark that follows it in the same transaction meets the failure.
 void killTheLinkAtThePrintedMark(TestStation& st) {
-    const QVariant handle = st.db().database().driver()->handle();
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-    sqlite3_create_function_v2(h, "FailIo", 0, SQLITE_UTF8, nullptr, failIo, nullptr, nullptr, nullptr);
+    servora::testing::AddFailingFunction(st.db());
     st.exec(u"create trigger KillTheLink after update of F_IfPrinted on Folio begin select FailIo(); end"_s);
 }
 

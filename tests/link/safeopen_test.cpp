@@ -7,26 +7,15 @@
 #include "link/dberror.h"
 #include "link/dbhelpers.h"
 #include "link/query.h"
+#include "support/failio.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;
+using servora::testing::AddFailingFunction;
 using servora::testing::TestStation;
 
 namespace {
-
-// A statement that calls FailIo() fails as a broken disk or a lost link would.
-void failIo(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_error(ctx, "disk I/O error", -1);
-    sqlite3_result_error_code(ctx, SQLITE_IOERR);
-}
-
-void addFailingFunction(DbConnection& db) {
-    const QVariant handle = db.database().driver()->handle();
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-    sqlite3_create_function_v2(h, "FailIo", 0, SQLITE_UTF8, nullptr, failIo, nullptr, nullptr,
-                               nullptr);
-}
 
 QString readFile(const QString& path) {
     QFile f(path);
@@ -54,7 +43,7 @@ TEST(SafeOpen, OtherErrorsAnswerFalseSilentlyAndKeepTheConnection) {
 
 TEST(SafeOpen, GeneralFailureLogsTheStatementAndClosesTheConnection) {
     TestStation station(TestStation::Storage::File);
-    addFailingFunction(station.db());
+    AddFailingFunction(station.db());
 
     SqlQuery first(station.db(), u"select FailIo(),\n1 as y"_s);
     EXPECT_FALSE(SafeOpen(station.sys(), first));
@@ -68,7 +57,7 @@ TEST(SafeOpen, GeneralFailureLogsTheStatementAndClosesTheConnection) {
 
     // The log holds only the last failing statement.
     ASSERT_TRUE(station.db().open());
-    addFailingFunction(station.db());
+    AddFailingFunction(station.db());
     SqlQuery second(station.db(), u"select FailIo() as x"_s);
     EXPECT_FALSE(SafeOpen(station.sys(), second));
     EXPECT_EQ(readFile(station.dir() + u"/SQLError.log"_s), u"select FailIo() as x\r\n"_s);

@@ -25,12 +25,16 @@ protected:
         admin.start(QString::fromUtf8(SERVORA_ADMIN_BIN), {u"schema"_s, u"init"_s, database_});
         ASSERT_TRUE(admin.waitForFinished(60000));
         ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+        venueStatement(u"insert into PrintFoodSet (PFS_No, PFS_Name, PFS_SetCode) values ('01', '吧台', '11;12')"_s);
+    }
+
+    // Runs one statement on the venue database, as the venue's own programs would.
+    void venueStatement(const QString& sql) const {
         servora::SystemClock clock;
         servora::DbConnection db(clock);
         db.useSqlite(database_);
         ASSERT_TRUE(db.open());
-        servora::SqlQuery(db, u"insert into PrintFoodSet (PFS_No, PFS_Name, PFS_SetCode) "
-                              u"values ('01', '吧台', '11;12')"_s).exec();
+        servora::SqlQuery(db, sql).exec();
     }
 
     // A station process with its own temporary folder (its single-instance socket lives
@@ -84,14 +88,8 @@ TEST_F(StationProgram, RefusalsEndWithAReasonAndAnExitCode) {
 
 // A print point bound to another computer: the refusal is said once, not twice.
 TEST_F(StationProgram, TheComputerRefusalIsSaidOnce) {
-    {
-        servora::SystemClock clock;
-        servora::DbConnection db(clock);
-        db.useSqlite(database_);
-        ASSERT_TRUE(db.open());
-        servora::SqlQuery(db, u"insert into PrintFoodSet (PFS_No, PFS_Name, PFS_SetCode, PFS_LimitedPcName) "
-                              u"values ('02', '厨房', '21', 'no-such-computer')"_s).exec();
-    }
+    venueStatement(u"insert into PrintFoodSet (PFS_No, PFS_Name, PFS_SetCode, PFS_LimitedPcName) "
+                   u"values ('02', '厨房', '21', 'no-such-computer')"_s);
     QProcess station;
     start(station, standAlone(u"02"_s, 3));
     ASSERT_TRUE(station.waitForFinished(120000));
