@@ -4,8 +4,16 @@ using namespace Qt::StringLiterals;
 
 namespace servora {
 
+namespace {
+
+// One condition per right, written out: these texts are the only ones that reach a statement.
+constexpr const char16_t* kConditions[] = {u"PFO_Right_01=1", u"PFO_Right_02=1", u"PFO_Right_03=1",
+                                           u"PFO_Right_04=1", u"PFO_Right_05=1", u"PFO_Right_06=1"};
+
+}  // namespace
+
 QString RightCondition(OperatorRight right) {
-    return u"PFO_Right_0"_s + QString::number(static_cast<int>(right)) + u"=1"_s;
+    return QString::fromUtf16(kConditions[static_cast<int>(right) - 1]);
 }
 
 std::optional<OperatorRight> RightFromCondition(const QString& condition) {

@@ -16,7 +16,7 @@ enum class OperatorRight : int {
     ItemReturn = 6,         // "退单" in the consumption viewer
 };
 
-// The condition a right is checked with: "PFO_Right_0N=1".
+// The condition a right is checked with, e.g. "PFO_Right_04=1" for OutOfStock.
 QString RightCondition(OperatorRight right);
 // The right a condition text names; none for any text that is not one of those six, so
 // that no caller's text ever becomes part of a statement.
