@@ -6,6 +6,7 @@
 
 #include "admin/democommands.h"
 #include "inventory/documentreport.h"
+#include "menu/sqlreportdatasource.h"
 #include "platform/report/designenvelope.h"
 #include "platform/report/reportengine.h"
 #include "support/teststation.h"
@@ -42,7 +43,8 @@ TEST(StockDocumentSamples, TransferAndProfitLossOfTheDemoVenue) {
     };
     for (const Case& c : {Case{kTransferReportNo, 7, u"transfer-document"_s},
                           Case{kProfitLossReportNo, 3, u"profitloss-document"_s}}) {
-        ReportEngine engine(&st.db(), st.clock());
+        SqlReportDataSource data(st.db());
+        ReportEngine engine(&data, st.clock());
         ASSERT_TRUE(PrepareStockDocumentReport(st.sys(), engine, c.design, u"星光KTV"_s, c.document));
         const QList<QImage> pages = engine.renderImages(100);
         ASSERT_EQ(pages.size(), 1) << c.file.toStdString();
@@ -51,6 +53,7 @@ TEST(StockDocumentSamples, TransferAndProfitLossOfTheDemoVenue) {
         EXPECT_TRUE(QFile::exists(dir + u'/' + c.file + u".pdf"_s));
     }
     // A design that is missing prints nothing.
-    ReportEngine engine(&st.db(), st.clock());
+    SqlReportDataSource data(st.db());
+    ReportEngine engine(&data, st.clock());
     EXPECT_FALSE(PrepareStockDocumentReport(st.sys(), engine, u"99999"_s, QString(), 7));
 }
