@@ -59,6 +59,10 @@ QStringList sourceLiterals() {
 // A name right after an expression ("MT_ManCount MT_GuestsCount", "end FoodName",
 // "as Total") names a result column, not a stored one.
 bool isAlias(const QString& text, qsizetype at) {
+    // A piece that goes on from an expression built in code: `expr + " Name, "`.
+    static const QRegularExpression ending(uR"re(^[A-Za-z0-9_]+\s*(,|$))re"_s);
+    if (at > 0 && text.left(at).trimmed().isEmpty() && ending.match(text.mid(at)).hasMatch())
+        return true;
     static const QRegularExpression before(uR"re((\)|\b[A-Za-z0-9_]+)\s+$)re"_s);
     const QRegularExpressionMatch m = before.match(text.left(at));
     if (!m.hasMatch()) return false;
@@ -75,6 +79,14 @@ bool isAlias(const QString& text, qsizetype at) {
     bool number = false;
     previous.toDouble(&number);
     return !number;
+}
+
+// A literal that ends with the start of column names completed in code ("MT_PayMoney" + way).
+bool completedAtRunTime(const Schema& schema, const QString& word, const QString& text) {
+    if (!text.endsWith(word, Qt::CaseInsensitive)) return false;
+    for (const QString& column : schema.columns)
+        if (column.startsWith(word)) return true;
+    return false;
 }
 
 }  // namespace
@@ -118,7 +130,8 @@ TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
         auto tables = tableRef.globalMatch(text);
         while (tables.hasNext()) {
             const QString t = tables.next().captured(1).toLower();
-            if (t.startsWith(u"pragma_"_s) || t == u"sqlite_master"_s || t == u"syscolumns"_s)
+            if (t.startsWith(u"pragma_"_s) || t == u"sqlite_master"_s || t == u"syscolumns"_s ||
+                t == u"sysobjects"_s)
                 continue;
             if (!schema.tables.contains(t)) missing << u"table "_s + t;
         }
@@ -127,8 +140,9 @@ TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
             const QString w = words.next().captured(1).toLower();
             const qsizetype underscore = w.indexOf(u'_');
             if (!schema.prefixes.contains(w.left(underscore + 1))) continue;
-            // "MFS_A1_" + state: the start of a name completed at run time.
+            // "MFS_A1_" + state, "MT_PayMoney" + way: the start of a name completed at run time.
             if (w.endsWith(u'_') || aliases.contains(w)) continue;
+            if (completedAtRunTime(schema, w, text)) continue;
             if (!schema.columns.contains(w) && !schema.tables.contains(w)) missing << u"column "_s + w;
         }
     }
