@@ -47,7 +47,7 @@ struct UpdateFixture {
         TSysset& sys = station.sys();
         sys.AppDir = station.dir();
         sys.acOkSys.close();
-        sys.acOkSys.useSqlServer(BuildConnectionString(u"10.0.0.5"_s, u"oksys"_s, u"SQL"_s, u"se;cret\rsa"_s),
+        sys.acOkSys.useSqlServer(BuildConnectionString(u"127.0.0.1"_s, u"oksys"_s, u"SQL"_s, u"se;cret\rsa"_s),
                                  sys.Odbc);
     }
 };
@@ -65,7 +65,7 @@ TEST(UpdateCheck, StartsTheUpdaterWithThePasswordInItsEnvironment) {
     ASSERT_EQ(r.arguments.size(), 2);
     EXPECT_EQ(r.arguments[0], u"servora"_s);
     EXPECT_EQ(r.arguments[1], u"Provider=SQLOLEDB;Persist Security Info=True;User ID=sa;"
-                              u"Initial Catalog=oksys;Data Source=10.0.0.5"_s);
+                              u"Initial Catalog=oksys;Data Source=127.0.0.1"_s);
     EXPECT_FALSE(r.arguments.join(u' ').contains(u"cret"_s));
     EXPECT_EQ(r.environment.value(u"SERVORA_DB_PASSWORD"_s), u"se;cret"_s);
     EXPECT_TRUE(f.station.prompter().texts.isEmpty());
