@@ -55,6 +55,7 @@ TEST(FailoverCanvas, MainFailingThreeTimesSendsLaterTicketsToTheMarkedBackup) {
     EXPECT_TRUE(p.notices.isEmpty());
     EXPECT_FALSE(p.print(u"A"_s));  // the third failure still leaves the group waiting
     EXPECT_TRUE(p.canvas->onBackup());
+    EXPECT_FALSE(p.canvas->statusNote().isEmpty());  // the status bar keeps saying so
     ASSERT_EQ(p.notices.size(), 1);
     EXPECT_TRUE(p.notices[0].contains(u"备用打印机"_s));
 
@@ -96,6 +97,7 @@ TEST(FailoverCanvas, MainIsTriedEveryMinuteAndTakesTicketsBackWhenItWorks) {
         EXPECT_EQ(Printers::taken(*p.main), c.mainTaken) << c.what;
         EXPECT_EQ(Printers::taken(*p.backup), c.backupTaken) << c.what;
         EXPECT_EQ(p.canvas->onBackup(), c.onBackupAfter) << c.what;
+        EXPECT_EQ(p.canvas->statusNote().isEmpty(), !c.onBackupAfter) << c.what;
         EXPECT_EQ(p.notices.size(), c.mainBack ? 2 : 1) << c.what;
     }
 }

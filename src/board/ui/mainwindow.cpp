@@ -271,6 +271,7 @@ void TfrmMain::AutoPrintTimer() {
     if (!printer) return;
     QStringList status;
     if (printer->lastFault() != PrinterFault::None) status << printer->lastFaultText();
+    if (!printer->statusNote().isEmpty()) status << printer->statusNote();
     if (!cycle_->setAsideText().isEmpty()) status << cycle_->setAsideText();
     setPrinterStatus(status.join(u"  "_s));
 }

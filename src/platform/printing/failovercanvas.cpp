@@ -41,6 +41,10 @@ int FailoverCanvas::measureHeight(const TicketFont& font, const QString& text) {
     return main_->textHeight(text);
 }
 
+QString FailoverCanvas::statusNote() const {
+    return onBackup_ ? u"出品单由备用打印机打印"_s : QString();
+}
+
 bool FailoverCanvas::printing() { return lastUsed_ != nullptr && lastUsed_->printing(); }
 
 void FailoverCanvas::printOn(TicketCanvas& printer, const TicketPage& page) {

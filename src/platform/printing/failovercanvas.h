@@ -35,6 +35,8 @@ public:
     void setNotice(Notice notice) { notice_ = std::move(notice); }
 
     bool onBackup() const { return onBackup_; }
+    // "出品单由备用打印机打印" while tickets go to the backup printer.
+    QString statusNote() const override;
     int failuresInARow() const { return failures_; }
     bool printing() override;
 

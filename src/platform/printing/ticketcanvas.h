@@ -87,6 +87,10 @@ public:
     int paperWidth() const { return paperWidth_; }
     void setPaperWidth(int dots) { paperWidth_ = dots > 0 ? dots : kTicketWidthDots; }
 
+    // A lasting state worth showing beside the printer's faults (e.g. tickets going to a
+    // backup printer); empty for an ordinary printer.
+    virtual QString statusNote() const { return {}; }
+
     // The cause of the last failed document; None after a document that printed.
     PrinterFault lastFault() const { return lastFault_; }
     QString lastFaultText() const { return lastFaultText_; }

@@ -172,11 +172,10 @@ int RunStation(GuardedApplication& app) {
             if (!text.isEmpty()) printError(text);
         });
     healer.start();
-    // Moves between the main and the backup printer show in the status bar and the day's
-    // error file.
+    // Moves between the main and the backup printer go to the day's error file; the status
+    // bar shows the backup printer's note after every tick.
     if (auto* failover = dynamic_cast<FailoverCanvas*>(printer.get())) {
-        failover->setNotice([&window, &sys, &clock](const QString& text) {
-            window.setPrinterStatus(text);
+        failover->setNotice([&sys, &clock](const QString& text) {
             AppendErrorLine(sys.LogDir, clock.now(), u"BackupPrinter:"_s, text);
         });
     }
