@@ -4,7 +4,7 @@
 #include "link/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/prompter.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 
 using namespace Qt::StringLiterals;
 

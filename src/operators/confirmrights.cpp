@@ -3,7 +3,7 @@
 #include "link/query.h"
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,7 +10,7 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/core/waitms.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;

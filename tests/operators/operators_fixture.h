@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "link/sysset.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "support/teststation.h"
 
 namespace servora::testing {

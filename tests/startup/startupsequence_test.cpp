@@ -13,7 +13,7 @@
 #include "platform/core/gbk.h"
 #include "platform/core/waitms.h"
 #include "sim/mainserversim.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "startup/startupsequence.h"
 #include "support/teststation.h"
 

@@ -6,7 +6,7 @@
 #include "admin/admincommand.h"
 #include "link/datagramserver.h"
 #include "platform/core/gbk.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "startup/startupsequence.h"
 #include "support/teststation.h"
 

@@ -8,7 +8,7 @@
 #include "link/datagramserver.h"
 #include "link/dberror.h"
 #include "link/query.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "startup/startupsequence.h"
 #include "support/teststation.h"
 

@@ -14,7 +14,7 @@
 #include "platform/core/waitms.h"
 #include "sim/mainserversetup.h"
 #include "sim/mainserversim.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

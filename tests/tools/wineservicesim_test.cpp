@@ -2,8 +2,8 @@
 
 #include <QTcpServer>
 
-#include "board/fakewineservice_fixture.h"
-#include "board/wineserviceclient.h"
+#include "link/fakewineservice_fixture.h"
+#include "link/wineserviceclient.h"
 #include "link/sysset.h"
 #include "sim/wineservicesim.h"
 #include "support/teststation.h"

@@ -9,7 +9,7 @@
 #include "link/embeddedvenue.h"
 #include "link/query.h"
 #include "platform/core/clock.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "startup/startupsequence.h"
 
 using namespace Qt::StringLiterals;

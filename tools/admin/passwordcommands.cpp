@@ -1,5 +1,5 @@
 #include "admin/admincommand.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "admin/admincommand.h"
 #include "platform/core/gbk.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 
 using namespace Qt::StringLiterals;
 

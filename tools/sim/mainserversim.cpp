@@ -8,7 +8,7 @@
 #include "link/streamclient.h"
 #include "link/sysset.h"
 #include "platform/core/gbk.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 
 using namespace Qt::StringLiterals;
 

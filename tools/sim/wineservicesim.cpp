@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "board/wineframe.h"
-#include "board/winereceivebuffer.h"
+#include "link/wineframe.h"
+#include "link/winereceivebuffer.h"
 #include "link/connection.h"
 #include "link/dberror.h"
 #include "link/query.h"

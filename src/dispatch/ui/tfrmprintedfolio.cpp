@@ -10,11 +10,10 @@
 #include "dispatch/reprint.h"
 #include "link/statementlookupsource.h"
 #include "link/sysset.h"
-#include "menu/ui/tfrmselectfood.h"
 #include "platform/ui/dbbtnedit.h"
 #include "platform/ui/noticetableview.h"
-#include "returns/recordgridmodel.h"
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgridmodel.h"
+#include "platform/ui/recordgrid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,13 +41,6 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
     // The "..." button opens the food picker rather than the list (typing opens that).
     btnPickFood = edtFood->button();
     QObject::disconnect(btnPickFood, &QToolButton::clicked, edtFood, nullptr);
-    if (!pickFood_) {
-        pickFood_ = [this](QWidget* owner) -> std::optional<QString> {
-            TfrmSelectFood picker(sys_, owner);
-            if (picker.exec() != QDialog::Accepted) return std::nullopt;
-            return picker.selectedFoodNo();
-        };
-    }
     btnQuery = new QPushButton(u"&Q.查询"_s, this);
     btnReprint = new QPushButton(u"&P重打出品单"_s, this);
     btnReturn = new QPushButton(u"&C.返回"_s, this);
@@ -89,7 +81,9 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
 
     connect(cbRoom, &QComboBox::currentIndexChanged, this, &TfrmPrintedFolio::applyFilter);
     connect(edtFood, &TDBBtnEdit::rowChosen, this, &TfrmPrintedFolio::applyFilter);
+    btnPickFood->setEnabled(static_cast<bool>(pickFood_));
     connect(btnPickFood, &QToolButton::clicked, this, [this] {
+        if (!pickFood_) return;
         if (const std::optional<QString> code = pickFood_(this)) chooseFood(code->trimmed());
     });
     connect(btnQuery, &QPushButton::clicked, this, &TfrmPrintedFolio::btnQueryClick);

@@ -21,7 +21,7 @@ class TDBBtnEdit;
 class TSysset;
 
 // The menu-item picker behind the "..." button: the chosen FD_No, nothing on Cancel.
-// Without one the window uses the menu's TfrmSelectFood.
+// The shell hands in the menu's picker; without one the button does nothing.
 using FoodPicker = std::function<std::optional<QString>(QWidget* parent)>;
 
 // "已出品项目": what this print point has dispatched, filtered by room and menu item, and
@@ -59,6 +59,6 @@ private:
 
 // The main window's "已出品查询".
 void OpenPrintedFolio(TSysset& sys, const TicketOutput& output, const QStringList& printerNos, QWidget* parent,
-                      FoodPicker pickFood = {});
+                      FoodPicker pickFood);
 
 }  // namespace servora

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "board/wineserviceclient.h"
+#include "link/wineserviceclient.h"
 #include "inventory/realtimestock.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "returns/ui/returnopeners.h"
 
 #include "link/sysset.h"
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgrid.h"
 #include "returns/ui/tfrmmultireturnfolio.h"
 #include "returns/ui/tfrmreturnfoliolist.h"
 #include "returns/ui/tfrmtransrooms.h"

@@ -12,8 +12,8 @@
 
 #include "link/sysset.h"
 #include "platform/ui/noticetableview.h"
-#include "returns/recordgridmodel.h"
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgridmodel.h"
+#include "platform/ui/recordgrid.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "returns/multireturn.h"
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgrid.h"
 
 class QComboBox;
 class QLabel;

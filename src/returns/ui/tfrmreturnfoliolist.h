@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "returns/returnsignoff.h"
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgrid.h"
 
 class QLabel;
 class QPushButton;

@@ -9,9 +9,9 @@
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
 #include "platform/ui/noticetableview.h"
-#include "returns/recordgridmodel.h"
+#include "platform/ui/recordgridmodel.h"
 #include "returns/roomchanges.h"
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgrid.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "board/ui/mainwindow.h"
-#include "board/ui/mainwindowstart.h"
+#include "shell/mainwindow.h"
+#include "shell/mainwindowstart.h"
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/templateticket.h"
 #include "consoleprompter.h"
@@ -28,7 +28,7 @@
 #include "platform/ui/guardedapplication.h"
 #include "platform/ui/widgetprompter.h"
 #include "startup/arguments.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "startup/singleinstance.h"
 #include "startup/startupsequence.h"
 

@@ -10,7 +10,7 @@
 
 #include "board/boardvenue_fixture.h"
 #include "board/consumptionviewer.h"
-#include "board/ui/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "board/ui/roomboardpanel.h"
 
 using namespace Qt::StringLiterals;

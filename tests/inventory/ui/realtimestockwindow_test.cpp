@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "admin/democommands.h"
-#include "board/fakewineservice_fixture.h"
-#include "board/wineframe.h"
-#include "board/wineserviceclient.h"
+#include "link/fakewineservice_fixture.h"
+#include "link/wineframe.h"
+#include "link/wineserviceclient.h"
 #include "inventory/realtimestockmodel.h"
 #include "inventory/ui/footersumrow.h"
 #include "inventory/ui/tfrmmodifykejiecunjiu.h"

@@ -13,7 +13,7 @@
 #include "dispatch/ui/tfrmviewfolio.h"
 #include "platform/printing/recordingcanvas.h"
 #include "platform/ui/noticetableview.h"
-#include "returns/recordgridmodel.h"
+#include "platform/ui/recordgridmodel.h"
 #include "returns/returnrecord.h"
 #include "returns/returnvenue_fixture.h"
 #include "returns/ui/tfrmmultireturnfolio.h"

@@ -1,4 +1,4 @@
-#include "board/wineframe.h"
+#include "link/wineframe.h"
 
 #include "platform/core/gbk.h"
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTcpServer>
 
-#include "board/wineframe.h"
-#include "board/wineserviceclient.h"
+#include "link/wineframe.h"
+#include "link/wineserviceclient.h"
 #include "fakewineservice_fixture.h"
 #include "link/sysset.h"
 #include "platform/core/errorfile.h"

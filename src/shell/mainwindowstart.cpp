@@ -1,11 +1,11 @@
-#include "board/ui/mainwindowstart.h"
+#include "shell/mainwindowstart.h"
 
 #include <QTimer>
 #include <QToolButton>
 
 #include "board/roomboardstyle.h"
-#include "board/ui/mainwindow.h"
-#include "board/ui/ribboncommands.h"
+#include "shell/mainwindow.h"
+#include "shell/ribboncommands.h"
 #include "board/ui/roomboardpanel.h"
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"

@@ -1,4 +1,4 @@
-#include "board/winereceivebuffer.h"
+#include "link/winereceivebuffer.h"
 
 using namespace Qt::StringLiterals;
 

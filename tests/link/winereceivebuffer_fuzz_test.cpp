@@ -2,8 +2,8 @@
 
 #include <QRandomGenerator>
 
-#include "board/wineframe.h"
-#include "board/winereceivebuffer.h"
+#include "link/wineframe.h"
+#include "link/winereceivebuffer.h"
 #include "winereceivebuffer_fuzz_fixture.h"
 
 using namespace Qt::StringLiterals;

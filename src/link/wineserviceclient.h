@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "board/winereceivebuffer.h"
+#include "link/winereceivebuffer.h"
 
 namespace servora {
 

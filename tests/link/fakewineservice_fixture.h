@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <functional>
 
-#include "board/wineserviceclient.h"
+#include "link/wineserviceclient.h"
 #include "platform/core/waitms.h"
 
 namespace servora::testing {

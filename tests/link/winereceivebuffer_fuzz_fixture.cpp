@@ -3,8 +3,8 @@
 #include <QByteArrayView>
 #include <cstdlib>
 
-#include "board/wineframe.h"
-#include "board/winereceivebuffer.h"
+#include "link/wineframe.h"
+#include "link/winereceivebuffer.h"
 
 namespace servora {
 

@@ -1,4 +1,4 @@
-#include "startup/codecs.h"
+#include "link/codecs.h"
 
 #include <openssl/evp.h>
 

@@ -4,7 +4,7 @@
 
 #include "link/clientinfo.h"
 #include "platform/core/gbk.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "board/ui/mainwindow.h"
-#include "board/ui/mainwindowstart.h"
+#include "shell/mainwindow.h"
+#include "shell/mainwindowstart.h"
 #include "board/ui/roomboardpanel.h"
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/printeditemsmodel.h"

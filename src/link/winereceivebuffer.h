@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "board/wineframe.h"
+#include "link/wineframe.h"
 
 namespace servora {
 

@@ -1,4 +1,4 @@
-#include "board/ui/stationicons.h"
+#include "shell/stationicons.h"
 
 #include <QPainter>
 #include <QPainterPath>

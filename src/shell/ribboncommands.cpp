@@ -1,10 +1,10 @@
-#include "board/ui/ribboncommands.h"
+#include "shell/ribboncommands.h"
 
 #include <QAbstractButton>
 #include <QWidget>
 #include <memory>
 
-#include "board/ui/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "board/updatecheck.h"
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/ui/tfrmprintedfolio.h"
@@ -16,6 +16,7 @@
 #include "link/clientinfo.h"
 #include "link/sysset.h"
 #include "menu/ui/tfrmnofood.h"
+#include "menu/ui/tfrmselectfood.h"
 #include "menu/sqlreportdatasource.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "operators/ui/changepasswindow.h"
@@ -70,7 +71,13 @@ void openReturnSignOff(CommandContext& c) { OpenReturnSignOff(c.sys, c.parent); 
 void openRoomChanges(CommandContext& c) { OpenRoomChanges(c.sys, c.parent); }
 
 void openPrintedFolio(CommandContext& c) {
-    OpenPrintedFolio(c.sys, c.mainWindow->ticketOutput(), c.mainWindow->PrinterNos, c.parent);
+    TSysset& sys = c.sys;
+    OpenPrintedFolio(sys, c.mainWindow->ticketOutput(), c.mainWindow->PrinterNos, c.parent,
+                     [&sys](QWidget* owner) -> std::optional<QString> {
+                         TfrmSelectFood picker(sys, owner);
+                         if (picker.exec() != QDialog::Accepted) return std::nullopt;
+                         return picker.selectedFoodNo();
+                     });
 }
 bool hasMainWindow(const CommandContext& c) { return c.mainWindow != nullptr; }
 

@@ -12,14 +12,14 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "board/ui/mainwindow.h"
-#include "board/ui/mainwindowstart.h"
-#include "board/ui/ribboncommands.h"
+#include "shell/mainwindow.h"
+#include "shell/mainwindowstart.h"
+#include "shell/ribboncommands.h"
 #include "menu/ui/tfrmnofood.h"
 #include "operators/ui/changepasswindow.h"
 #include "operators/ui/confirmrightswindow.h"
 #include "platform/report/reportprinter.h"
-#include "startup/codecs.h"
+#include "link/codecs.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "returns/ui/recordgrid.h"
+#include "platform/ui/recordgrid.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "board/ui/mainwindow.h"
+#include "shell/mainwindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@
 #include "dispatch/ui/handlererror.h"
 #include "dispatch/ui/selectprintwindow.h"
 #include "dispatch/ui/tfrmviewfolio.h"
-#include "board/wineserviceclient.h"
+#include "link/wineserviceclient.h"
 #include "link/clientinfo.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"

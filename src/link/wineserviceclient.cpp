@@ -1,4 +1,4 @@
-#include "board/wineserviceclient.h"
+#include "link/wineserviceclient.h"
 
 #include <QEventLoop>
 

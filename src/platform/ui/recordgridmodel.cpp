@@ -1,4 +1,4 @@
-#include "returns/recordgridmodel.h"
+#include "platform/ui/recordgridmodel.h"
 
 #include <QDateTime>
 

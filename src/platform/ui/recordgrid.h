@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "returns/recordgridmodel.h"
+#include "platform/ui/recordgridmodel.h"
 
 class QGroupBox;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "board/ui/stationicons.h"
+#include "shell/stationicons.h"
 #include "dispatch/groupprint.h"
 
 class QGroupBox;

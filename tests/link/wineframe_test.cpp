@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/wineframe.h"
-#include "board/winereceivebuffer.h"
+#include "link/wineframe.h"
+#include "link/winereceivebuffer.h"
 
 using namespace Qt::StringLiterals;
 
