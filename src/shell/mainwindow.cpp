@@ -24,6 +24,7 @@
 #include "link/sysset.h"
 #include "platform/printing/ticketcanvas.h"
 #include "platform/ui/noticetableview.h"
+#include "shell/stationconsumptionviewer.h"
 
 using namespace Qt::StringLiterals;
 
