@@ -19,7 +19,7 @@ packages=(
   python3-openpyxl
   libpcsclite-dev pcscd vsmartcard-vpcd cups-daemon cups-client
   libgtest-dev libbenchmark-dev
-  fonts-noto-cjk fonts-liberation2 xvfb xauth
+  fonts-noto-cjk fonts-liberation2 fontconfig xvfb xauth
   poppler-utils
 )
 # What `package` needs besides: dpkg-shlibdeps computes the package's Depends.

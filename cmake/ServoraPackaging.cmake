@@ -45,8 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries dpkg-shlibdeps finds: what the programs load at run time (Qt's
 # database drivers and platform plugins, the CUPS library for spooled tickets), the
-# Chinese fonts and the SQL Server driver.
+# Chinese fonts (and fc-list, which doctor asks) and the SQL Server driver.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, tdsodbc, libqt6sql6-sqlite, libqt6sql6-odbc, qt6-qpa-plugins, libcups2")
+    "fonts-noto-cjk, fontconfig, tdsodbc, libqt6sql6-sqlite, libqt6sql6-odbc, qt6-qpa-plugins, libcups2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pcscd, cups-client")
 include(CPack)

@@ -22,7 +22,7 @@ struct StartupOptions {
     QString configFile;
     // The log folder the program entry chose (see logplaces.h); it wins over the file's
     // [Station] LogDir. Empty: the file's setting, else the working folder.
-    QString logDir;
+    QString logDir = {};
 };
 
 // The start-up sequence, from reading the configuration to the clock synchronisation:

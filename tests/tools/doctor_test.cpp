@@ -21,6 +21,9 @@ using namespace servora;
 
 namespace {
 
+// Where unixODBC keeps the drivers on Debian, with FreeTDS registered by tdsodbc.
+const QString kSystemOdbcFolder = u"/etc"_s;
+
 struct Result {
     int code = -1;
     QStringList lines;
@@ -157,10 +160,39 @@ TEST_F(Doctor, EachFaultFailsItsOwnLineWithTheFix) {
     }
 }
 
+// A station on the venue's SQL Server: the ODBC driver must be registered, and the
+// credentials come from the main server named in the configuration.
+TEST_F(Doctor, ANetworkedStationNeedsTheDriverAndItsMainServer) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString freePort = QString::number(closed.serverPort());
+    closed.close();
+    writeBytes(toGbk(u"[Server]\r\n主控IP=127.0.0.1\r\nTCPPORT="_s + freePort + u"\r\n[Station]\r\nPrinter=folder:"_s +
+                     tickets_ + u"\r\nStreamTimeout=2\r\n"_s));
+    const QByteArray savedOdbc = qgetenv("ODBCSYSINI");
+    struct Case { QString odbcFolder; QString says; };
+    const Case cases[] = {
+        {station_.dir(), u"ODBC driver FreeTDS is not registered -- fix: apt-get install tdsodbc"_s},
+        {kSystemOdbcFolder, u"the main server 127.0.0.1:"_s + freePort + u" does not answer"_s},
+    };
+    for (const Case& c : cases) {
+        qputenv("ODBCSYSINI", c.odbcFolder.toLocal8Bit());
+        if (c.odbcFolder == kSystemOdbcFolder && !QFile::exists(c.odbcFolder + u"/odbcinst.ini"_s)) continue;
+        const Result r = doctor();
+        EXPECT_EQ(r.code, admin::ExitFailed);
+        EXPECT_TRUE(r.line(u"database"_s).startsWith(u"FAIL "_s)) << r.line(u"database"_s).toStdString();
+        EXPECT_TRUE(r.line(u"database"_s).contains(c.says)) << r.line(u"database"_s).toStdString();
+        EXPECT_TRUE(r.line(u"print point"_s).contains(u"not checked: no database"_s));
+    }
+    if (savedOdbc.isEmpty()) qunsetenv("ODBCSYSINI");
+    else qputenv("ODBCSYSINI", savedOdbc);
+}
+
 TEST_F(Doctor, WithoutAConfigurationItSaysWhereItLooked) {
     const Result r = doctor({u"--print-point"_s, u"01"_s});  // --config names a missing file
     EXPECT_EQ(r.code, admin::ExitFailed);
-    EXPECT_TRUE(r.err.contains(config_)) << r.err.toStdString();
+    EXPECT_TRUE(r.line(u"configuration"_s).startsWith(u"FAIL "_s + u"configuration: "_s + config_ + u" does not exist"_s))
+        << r.lines.join(u'\n').toStdString();
 
     const QList<admin::DoctorLine> lines = admin::RunDoctorChecks({});
     ASSERT_FALSE(lines.isEmpty());

@@ -230,7 +230,7 @@ QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
     SystemClock clock;
     NotingPrompter prompter;
     TSysset sys(clock, prompter, u"servora-doctor"_s);
-    ApplyStationConfig(sys, options.configFile.isEmpty() ? ProfileFile() : ProfileFile::load(options.configFile));
+    ApplyStationConfig(sys, ProfileFile::load(options.configFile));
     lines << checkDatabase(sys, options.networkTimeoutMs);
     lines << checkPrintPoint(sys, options.printPoint);
     lines << CheckPrinter(u"printer"_s, sys.PrinterTarget, sys.PrinterAcceptTimeout);
