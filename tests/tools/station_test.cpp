@@ -160,8 +160,9 @@ TEST_F(StationProgram, ANormalStartIsQuietButNamesItsConfiguration) {
                     u"\nLogKeepDays=30\n"_s).toUtf8());
     }
     // An error file from long ago goes at start; a recent one stays.
-    for (const QString& old : {u"err_2001-01-01.txt"_s, u"err_"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".txt"_s}) {
-        QFile file(dir_.filePath(old));
+    const QString today = u"err_"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".txt"_s;
+    for (const QString& name : {u"err_2001-01-01.txt"_s, today}) {
+        QFile file(dir_.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     extraEnv_ = {{u"XDG_RUNTIME_DIR"_s, QString()}};
@@ -176,7 +177,7 @@ TEST_F(StationProgram, ANormalStartIsQuietButNamesItsConfiguration) {
                                   u"QStandardPaths"})
         EXPECT_FALSE(errors.contains(QString::fromUtf16(noise))) << errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir_.filePath(u"err_2001-01-01.txt"_s)));
-    EXPECT_TRUE(QFile::exists(dir_.filePath(u"err_"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".txt"_s)));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(today)));
 }
 
 // --version and --help answer without a screen (an installation check runs them over ssh).
