@@ -26,7 +26,7 @@ install(FILES packaging/servora@.service DESTINATION lib/systemd/user)
 install(FILES packaging/servora-autostart.desktop DESTINATION ${servora_share}/autostart
         RENAME servora.desktop)
 install(FILES README.md packaging/Sysconf.ini.example packaging/station.env.example
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/servora)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME servora)
