@@ -3,7 +3,8 @@
 #   /usr/share/servora           the embedded schema, the demo venue and the report designs
 #   /usr/share/applications      the desktop entry; the icon in the hicolor theme
 #   /usr/lib/systemd/user        servora@.service (kiosk start, one instance per print point)
-#   /usr/share/servora/autostart the XDG autostart entry, for the station's user to copy
+#   /usr/share/servora/autostart the XDG autostart entry, for the station's user to copy, and
+#   /usr/libexec/servora         servora-kiosk, which it starts
 #   /usr/share/doc/servora       README and the example configuration and password file
 include(GNUInstallDirs)
 
@@ -25,6 +26,7 @@ install(FILES packaging/servora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/h
 install(FILES packaging/servora@.service DESTINATION lib/systemd/user)
 install(FILES packaging/servora-autostart.desktop DESTINATION ${servora_share}/autostart
         RENAME servora.desktop)
+install(PROGRAMS packaging/servora-kiosk DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/servora)
 install(FILES README.md packaging/Sysconf.ini.example packaging/station.env.example
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/servora)
 
