@@ -4,6 +4,7 @@
 #   ./run.sh build   release build in build/
 #   ./run.sh test    debug build with sanitizers in build-test/, then every test
 #   ./run.sh demo    build, make a fresh demo venue and run the station on it
+#   ./run.sh package release build, then build/servora_<version>_amd64.deb (CPack)
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -18,15 +19,17 @@ packages=(
   python3-openpyxl
   libpcsclite-dev pcscd vsmartcard-vpcd cups-daemon cups-client
   libgtest-dev libbenchmark-dev
-  fonts-noto-cjk fonts-liberation2 xvfb xauth
+  fonts-noto-cjk fonts-liberation2 fontconfig xvfb xauth
   poppler-utils
 )
+# What `package` needs besides: dpkg-shlibdeps computes the package's Depends.
+package_tools=(dpkg-dev)
 
 # Names are real Debian package names (dpkg-query checks exactly these): a machine that has
 # them all installs nothing and needs no network.
 setup() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -62,6 +65,15 @@ test_all() {
   ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
 }
 
+# The Debian package from a release build without tests; prints the file's path.
+package() {
+  build
+  (cd build && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls -t build/servora_*_amd64.deb | head -n1)
+  echo "$here/$deb"
+}
+
 demo() {
   build
   exec bash db/demo/run-demo.sh "$here/build" "$@"
@@ -74,5 +86,6 @@ case "$cmd" in
   build) setup; build ;;
   test) setup; test_all ;;
   demo) setup; demo "$@" ;;
-  *) echo "usage: $0 setup|build|test|demo" >&2; exit 2 ;;
+  package) setup "${package_tools[@]}"; package ;;
+  *) echo "usage: $0 setup|build|test|demo|package" >&2; exit 2 ;;
 esac

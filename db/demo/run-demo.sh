@@ -4,7 +4,7 @@
 # tickets into a folder.
 #
 #   db/demo/run-demo.sh BUILD_DIR [--out DIR] [--rate SECONDS] [--printer]
-#       runs until Ctrl-C. Without a display the station runs offscreen and saves a
+#       runs until Ctrl-C. Installed from the package: /usr/share/servora/demo/run-demo.sh /usr Without a display the station runs offscreen and saves a
 #       screenshot of its main window every few seconds next to the tickets.
 #   db/demo/run-demo.sh BUILD_DIR --smoke [SECONDS]
 #       the CI check: runs offscreen for SECONDS (default 20), then fails unless tickets
@@ -69,7 +69,10 @@ echo "Demo output folder: $out"
 "$admin" demo seed "$db"
 # The report designs (ticket and stock document templates), when this build can store them.
 if "$admin" --help 2>/dev/null | grep -q "design import"; then
-  for design in "$source_dir"/db/designs/*.json; do
+  # In a source tree, db/designs; where the package installed the demo, ../designs.
+  designs="$source_dir/db/designs"
+  [ -d "$designs" ] || designs="$(cd "$(dirname "$0")/.." && pwd)/designs"
+  for design in "$designs"/*.json; do
     [ -f "$design" ] || continue
     "$admin" design import --db "$db" --no "$(basename "$design" .json)" "$design" >/dev/null ||
       echo "run-demo: could not store the design $(basename "$design")" >&2

@@ -15,6 +15,7 @@ QString keyOf(const QString& section, const QString& key) {
 }  // namespace
 
 ProfileFile ProfileFile::load(const QString& path) {
+    if (path.isEmpty()) return {};  // no file found: Qt would complain of the empty name
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return fromBytes(file.readAll());

@@ -146,6 +146,7 @@ QString VersionMessage(int version) {
 bool RunStartup(TSysset& sys, DatagramServer& udpMain, const StartupOptions& options) {
     try {
         ReadStationConfig(sys, options.appDir, options.configFile);
+        if (!options.logDir.isEmpty()) sys.LogDir = options.logDir;
         if (!options.embeddedDatabase.isEmpty()) sys.EmbeddedDbPath = options.embeddedDatabase;
         sys.BigLogo.clear();
         sys.SmallLogo.clear();

@@ -20,6 +20,9 @@ struct StartupOptions {
     std::function<void(TSysset&, const QString& host, const QString& catalog)> pointConnection;
     // A configuration file to read instead of the "Sysconf.ini" beside the executable.
     QString configFile;
+    // The log folder the program entry chose (see logplaces.h); it wins over the file's
+    // [Station] LogDir. Empty: the file's setting, else the working folder.
+    QString logDir = {};
 };
 
 // The start-up sequence, from reading the configuration to the clock synchronisation:

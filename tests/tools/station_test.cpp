@@ -2,6 +2,7 @@
 // for one print point, with a time limit, offscreen.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -45,6 +46,13 @@ protected:
         env.insert(u"TMPDIR"_s, dir_.path());
         env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
         env.remove(u"SERVORA_PASSWORD"_s);
+        // Logs of a station without a configuration file stay in the test's folder.
+        env.insert(u"XDG_STATE_HOME"_s, dir_.filePath(u"state"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, dir_.filePath(u"config"_s));
+        for (const auto& [name, value] : extraEnv_) {
+            if (value.isNull()) env.remove(name);
+            else env.insert(name, value);
+        }
         station.setProcessEnvironment(env);
         station.setWorkingDirectory(dir_.path());
         station.start(QString::fromUtf8(SERVORA_BIN), args);
@@ -58,6 +66,7 @@ protected:
 
     QTemporaryDir dir_;
     QString database_;
+    QList<std::pair<QString, QString>> extraEnv_;  // a null value removes the variable
 };
 
 TEST_F(StationProgram, StartsStandAloneOnANewVenueAndEndsOnTime) {
@@ -138,3 +147,53 @@ TEST_F(StationProgram, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {
 }
 
 }  // namespace
+
+// A normal start says which configuration it read and where its logs go, and nothing of
+// Qt's own: no runtime-folder complaint in a session without XDG_RUNTIME_DIR, no notes of
+// the offscreen platform about windows it cannot size.
+TEST_F(StationProgram, ANormalStartIsQuietButNamesItsConfiguration) {
+    const QString config = dir_.filePath(u"station.ini"_s);
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((u"[Station]\nDatabase="_s + database_ + u"\nPrinter=folder:"_s + dir_.path() +
+                    u"\nLogKeepDays=30\n"_s).toUtf8());
+    }
+    // An error file from long ago goes at start; a recent one stays.
+    const QString today = u"err_"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".txt"_s;
+    for (const QString& name : {u"err_2001-01-01.txt"_s, today}) {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    extraEnv_ = {{u"XDG_RUNTIME_DIR"_s, QString()}};
+    QProcess station;
+    start(station, {u"--config"_s, config, u"--print-point"_s, u"01"_s, u"--quit-after"_s, u"3"_s});
+    ASSERT_TRUE(station.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(station.readAllStandardError());
+    EXPECT_EQ(station.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"配置文件: "_s + config)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"日志目录: "_s + dir_.path())) << errors.toStdString();
+    for (const char16_t* noise : {u"propagateSizeHints", u"This plugin does not support", u"XDG_RUNTIME_DIR",
+                                  u"QStandardPaths"})
+        EXPECT_FALSE(errors.contains(QString::fromUtf16(noise))) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir_.filePath(u"err_2001-01-01.txt"_s)));
+    EXPECT_TRUE(QFile::exists(dir_.filePath(today)));
+}
+
+// --version and --help answer without a screen (an installation check runs them over ssh).
+TEST_F(StationProgram, VersionAndHelpNeedNoScreen) {
+    struct Case { const char16_t* option; const char16_t* starts; };
+    for (const Case c : {Case{u"--version", u"servora "}, Case{u"--help", u"NAME\n"}}) {
+        extraEnv_ = {{u"QT_QPA_PLATFORM"_s, QString()}, {u"DISPLAY"_s, QString()}, {u"WAYLAND_DISPLAY"_s, QString()}};
+        QProcess station;
+        start(station, {QString::fromUtf16(c.option)});
+        ASSERT_TRUE(station.waitForFinished(60000));
+        const QString out = QString::fromUtf8(station.readAllStandardOutput());
+        EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith(QString::fromUtf16(c.starts))) << out.toStdString();
+    }
+    QProcess admin;
+    admin.start(QString::fromUtf8(SERVORA_ADMIN_BIN), {u"--version"_s});
+    ASSERT_TRUE(admin.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(admin.readAllStandardOutput()).startsWith(u"servora-admin "_s));
+}

@@ -25,13 +25,17 @@ struct AdminCommandGroup {
     const char* name;
     const char* usage;  // one line per command, without the program name
     int (*run)(const QString& command, const QStringList& args, AdminContext& context);
+    // A group that is a command of its own ("doctor"): it may come without a command word,
+    // and then gets an empty `command`.
+    bool standsAlone = false;
 };
 
 // The registered groups, in the order help shows them.
 QList<const AdminCommandGroup*> AdminCommandGroups();
 
-// The whole tool: `arguments` without the program name. `besideProgram` is the folder
-// whose "Sysconf.ini" gives the keys unless --config names another file.
+// The whole tool: `arguments` without the program name. The configuration (for the keys
+// and doctor) is the --config file, else the first of "Sysconf.ini" in `besideProgram`,
+// the user's and the computer's (startup/configlocation.h).
 int RunAdmin(const QStringList& arguments, const QString& besideProgram, QTextStream& out,
              QTextStream& err);
 

@@ -8,7 +8,8 @@
     X(kSecretCommands)                  \
     X(kDemoCommands)                    \
     X(kDesignCommands)                  \
-    X(kLedgerCommands)
+    X(kLedgerCommands)                  \
+    X(kDoctorCommands)
 
 namespace servora::admin {
 

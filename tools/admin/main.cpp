@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "admin/admincommand.h"
+#include "startup/quietconsole.h"
 
 int main(int argc, char** argv) {
     // Rendering a report design needs fonts, so a GUI application (offscreen unless told).
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         rendering |= qstrcmp(argv[i], "design") == 0 && qstrcmp(argv[i + 1], "render") == 0;
     if (rendering && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    servora::PrepareQuietConsole();
     std::unique_ptr<QCoreApplication> application =
         rendering ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *application;

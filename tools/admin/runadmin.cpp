@@ -2,7 +2,9 @@
 #include <QFileInfo>
 
 #include "admin/admincommand.h"
+#include "startup/configlocation.h"
 #include "startup/profilefile.h"
+#include "startup/programhelp.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +14,32 @@ namespace {
 
 void printUsage(QTextStream& stream) {
     stream << "usage: servora-admin [--config FILE] GROUP COMMAND [ARGUMENTS]\n"
-              "The keys shared with the venue suite come from FILE, or from the Sysconf.ini\n"
-              "beside the program (section [Station]).\n\n";
+              "The keys shared with the venue suite come from FILE, or from the first Sysconf.ini\n"
+              "beside the program, in ~/.config/servora or in /etc/servora (section [Station]).\n\n";
     for (const AdminCommandGroup* group : AdminCommandGroups())
         stream << QString::fromUtf8(group->usage);
+}
+
+// `servora-admin --help`: the manual page.
+void printManual(QTextStream& stream) {
+    stream << "NAME\n    servora-admin - the venue IT person's tool for Servora stations\n\n"
+              "SYNOPSIS\n    servora-admin [--config FILE] GROUP COMMAND [ARGUMENTS]\n"
+              "    servora-admin doctor [--config FILE] [--print-point NO]\n"
+              "    servora-admin --version | --help\n\n"
+              "DESCRIPTION\n"
+              "    Makes embedded venue databases and the demo venue, encodes passwords and\n"
+              "    secrets with the venue suite's keys, stores report designs, and checks a\n"
+              "    station's set-up (doctor: one line per check, OK or FAIL with the fix).\n\n"
+              "COMMANDS\n";
+    for (const AdminCommandGroup* group : AdminCommandGroups())
+        stream << QString::fromUtf8(group->usage);
+    stream << "\nFILES\n"
+              "    The configuration is the first of: the --config FILE, Sysconf.ini beside the\n"
+              "    program, $XDG_CONFIG_HOME/servora/Sysconf.ini (~/.config), /etc/servora/Sysconf.ini.\n\n"
+              "EXIT STATUS\n"
+              "    0 done (doctor: every check passed), 1 failed (doctor: a check failed),\n"
+              "    2 bad command line\n\n"
+              "SEE ALSO\n    servora(1)\n";
 }
 
 }  // namespace
@@ -26,7 +50,11 @@ int RunAdmin(const QStringList& arguments, const QString& besideProgram, QTextSt
     QString configPath;
     bool configGiven = false;
     if (!args.isEmpty() && (args.first() == u"--help"_s || args.first() == u"-h"_s)) {
-        printUsage(out);
+        printManual(out);
+        return ExitOk;
+    }
+    if (!args.isEmpty() && args.first() == u"--version"_s) {
+        out << "servora-admin " << ServoraVersion() << "\n";
         return ExitOk;
     }
     if (!args.isEmpty() && args.first() == u"--config"_s) {
@@ -38,23 +66,27 @@ int RunAdmin(const QStringList& arguments, const QString& besideProgram, QTextSt
         configGiven = true;
         args = args.mid(2);
     } else {
-        configPath = QDir(besideProgram).filePath(u"Sysconf.ini"_s);
+        configPath = FindStationConfig(ConfigSearch::forProgram({}, besideProgram));
     }
     if (configGiven && !QFileInfo(configPath).isFile()) {
         err << "servora-admin: no configuration file " << configPath << "\n";
         return ExitFailed;
     }
-    if (args.size() < 2) {
+    if (args.isEmpty()) {
         printUsage(err);
         return ExitUsage;
     }
     const QString groupName = args.at(0);
     for (const AdminCommandGroup* group : AdminCommandGroups()) {
         if (groupName != QString::fromUtf8(group->name)) continue;
+        if (args.size() < 2 && !group->standsAlone) {
+            printUsage(err);
+            return ExitUsage;
+        }
         const bool found = QFileInfo(configPath).isFile();
         AdminContext context{out, err, ReadSuiteKeys(ProfileFile::load(configPath)),
                              found ? configPath : QString()};
-        return group->run(args.at(1), args.mid(2), context);
+        return group->run(args.value(1), args.mid(2), context);
     }
     err << "servora-admin: unknown command group \"" << groupName << "\"\n";
     printUsage(err);

@@ -11,6 +11,19 @@ QString ErrorFileName(const QDate& day) {
     return u"err_"_s + day.toString(u"yyyy-MM-dd"_s) + u".txt"_s;
 }
 
+int RemoveOldErrorFiles(const QString& directory, const QDate& today, int keepDays) {
+    const QDate oldestKept = today.addDays(-keepDays);
+    QDir dir(directory);
+    int removed = 0;
+    for (const QString& name : dir.entryList({u"err_*.txt"_s}, QDir::Files)) {
+        // "err_" + yyyy-MM-dd + ".txt": anything else with a similar name is not ours.
+        const QDate day = QDate::fromString(name.mid(4, 10), u"yyyy-MM-dd"_s);
+        if (name.size() != 18 || !day.isValid() || day >= oldestKept) continue;
+        if (dir.remove(name)) ++removed;
+    }
+    return removed;
+}
+
 bool AppendErrorLine(const QString& directory, const QDateTime& when, const QString& operation,
                      const QString& errorText) {
     QFile file(QDir(directory).filePath(ErrorFileName(when.date())));

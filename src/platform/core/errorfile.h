@@ -15,4 +15,9 @@ bool AppendErrorLine(const QString& directory, const QDateTime& when, const QStr
 
 QString ErrorFileName(const QDate& day);
 
+// Removes the error files in `directory` whose day lies more than `keepDays` days before
+// `today` (the day in the name counts, not the file's time). Other files are left alone.
+// Answers how many were removed.
+int RemoveOldErrorFiles(const QString& directory, const QDate& today, int keepDays);
+
 }  // namespace servora

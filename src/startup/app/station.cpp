@@ -29,6 +29,9 @@
 #include "platform/ui/widgetprompter.h"
 #include "startup/arguments.h"
 #include "link/codecs.h"
+#include "startup/configlocation.h"
+#include "startup/logplaces.h"
+#include "startup/profilefile.h"
 #include "startup/singleinstance.h"
 #include "startup/startupsequence.h"
 
@@ -107,11 +110,18 @@ int RunStation(GuardedApplication& app) {
     StartupOptions startup;
     startup.appDir = QCoreApplication::applicationDirPath();
     startup.embeddedDatabase = args.database;
-    startup.configFile = args.configFile;
     if (!args.configFile.isEmpty() && !QFileInfo::exists(args.configFile)) {
         printError(u"配置文件不存在: "_s + args.configFile);
         return kExitBadCommandLine;
     }
+    // The configuration: --config, beside the program, the user's, the computer's. The
+    // one found and the log folder are named once, so the IT person knows which file ran.
+    startup.configFile = FindStationConfig(ConfigSearch::forProgram(args.configFile, startup.appDir));
+    startup.logDir = PrepareLogDir(ReadLogSettings(ProfileFile::load(startup.configFile)),
+                                   startup.configFile, UserStateLogDir(), clock.now().date());
+    printError((startup.configFile.isEmpty() ? u"未找到配置文件 Sysconf.ini，使用默认设置"_s
+                                             : u"配置文件: "_s + startup.configFile) +
+               u"；日志目录: "_s + startup.logDir);
     if (!RunStartup(sys, udpMain, startup)) return kExitStartupFailed;
 
     QString printerProblem;
