@@ -140,7 +140,7 @@ void printPlan() {
     LedgerStatementInput in;
     in.businessDate = u"2026-03-14"_s;
     for (int p = 1; p <= kPoints; ++p) in.allPointNos << u"0%1"_s.arg(p);
-    const LedgerStatement st = BuildLedgerStatement(in);
+    const LedgerStatement st = BuildLedgerStatement(v.station.db().dialect(), in);
     SqlQuery q(v.station.db(), u"EXPLAIN QUERY PLAN "_s + st.sql);
     for (const QVariant& value : st.values) q.bind(value);
     q.exec();

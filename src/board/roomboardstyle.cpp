@@ -214,8 +214,15 @@ RoomBoardStyle RoomBoardStyle::fromRecord(const QSqlRecord& record, const RoomBo
 
 bool LoadRoomBoardStyle(TSysset& sys, const QString& mainFormSetId, RoomBoardStyle& style) {
     if (mainFormSetId.isEmpty()) return true;
+    // MFS_ID is a number: SQL Server would raise a conversion error for any other text, so
+    // such an identifier names no set and is not asked for.
+    const std::optional<qint64> id = SqlDialect::wholeNumber(mainFormSetId);
+    if (!id) {
+        style = RoomBoardStyle::rowMissing(style);
+        return true;
+    }
     SqlQuery q(sys.acOkSys, u"Select * from Sys_MainFormSet Where MFS_ID=?"_s);
-    q.bind(mainFormSetId.trimmed());
+    q.bind(*id);
     if (!SafeOpen(sys, q)) return false;
     if (q.next())
         style = RoomBoardStyle::fromRecord(q.record(), style);

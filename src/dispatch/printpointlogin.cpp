@@ -84,9 +84,14 @@ PrintPointLogin::Result PrintPointLogin::loginByNumber(const QString& number,
     copyProfile(*row);
 
     const QString styleId = text(*row, u"PFS_MainFormSetID"_s).trimmed();
-    if (!styleId.isEmpty()) {
+    // MFS_ID is a number: an identifier that is not one names no set and is not asked for
+    // (SQL Server would raise a conversion error).
+    const std::optional<qint64> styleNumber = SqlDialect::wholeNumber(styleId);
+    if (!styleId.isEmpty() && !styleNumber) {
+        result.style = StyleSource::RowMissing;
+    } else if (styleNumber) {
         SqlQuery style(sys_.acOkSys, u"Select * from Sys_MainFormSet Where MFS_ID=?"_s);
-        style.bind(styleId);
+        style.bind(*styleNumber);
         if (!SafeOpen(sys_, style)) {
             result.outcome = Outcome::StyleSetUnreadable;
             return result;

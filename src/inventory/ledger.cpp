@@ -87,7 +87,7 @@ bool StockLedger::Query(const LedgerFilter& filter) {
     }
     input.businessDate = BusinessDate(sys_);
 
-    const LedgerStatement statement = BuildLedgerStatement(input);
+    const LedgerStatement statement = BuildLedgerStatement(sys_.acOkSys.dialect(), input);
     SqlQuery q(sys_.acOkSys, statement.sql);
     for (const QVariant& value : statement.values) q.bind(value);
     if (!SafeOpen(sys_, q)) {

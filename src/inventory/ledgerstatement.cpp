@@ -1,5 +1,7 @@
 #include "inventory/ledgerstatement.h"
 
+#include "link/sqldialect.h"
+
 using namespace Qt::StringLiterals;
 
 namespace servora {
@@ -58,9 +60,18 @@ void addDocsIn(Builder& b, const LedgerStatementInput& in) {
         b.add(u" And (DJ.DJ_DanJuRiQi=?)"_s, in.businessDate);
 }
 
+// A menu item names its goods item by the number in FD_WaveInterFaceCode, a text column.
+// Goods numbers are compared with that number, never with the text: SQL Server would
+// convert the text to a number and stop the whole ledger at the first code that is not one.
+// A code that is not a whole number matches no goods item.
+QString goodsNumberOfFood(const SqlDialect& dialect) {
+    return dialect.wholeNumberOrNull(u"FD_WaveInterFaceCode"_s);
+}
+
 // Forfeited stored wine before (So) or in (Sp) the period, per goods item.
-void addForfeits(Builder& b, const LedgerStatementInput& in, bool inPeriod, const QString& alias) {
-    b.add(u" LEFT JOIN (Select FD_WaveInterFaceCode HP_No,Sum(SWC_Quantity) ShuLiang "
+void addForfeits(Builder& b, const SqlDialect& d, const LedgerStatementInput& in, bool inPeriod,
+                 const QString& alias) {
+    b.add(u" LEFT JOIN (Select "_s + goodsNumberOfFood(d) + u" HP_No,Sum(SWC_Quantity) ShuLiang "
           u" From Food FD,StoredWineChongGong SWC "
           u" Where (FD.FD_No=SWC.SWC_FoodNo) And (SWC_JieZhuanBiaoZhi=0)"
           u" And (Not (FD_WaveInterFaceCode Is Null Or FD_WaveInterFaceCode=''))"_s);
@@ -71,7 +82,8 @@ void addForfeits(Builder& b, const LedgerStatementInput& in, bool inPeriod, cons
         b.add(u" And (SWC_TheDate>=?"_s, in.from).add(u" And SWC_TheDate<=?)"_s, in.to);
     else
         b.add(u" And (SWC_TheDate=?)"_s, in.businessDate);
-    b.add(u" Group By FD_WaveInterFaceCode ) "_s + alias + u" ON (HP.HP_No="_s + alias + u".HP_No)"_s);
+    b.add(u" Group By "_s + goodsNumberOfFood(d) + u" ) "_s + alias + u" ON (HP.HP_No="_s + alias +
+          u".HP_No)"_s);
 }
 
 // Signed document quantities per goods item: `kind` 0 for every kind.
@@ -93,24 +105,24 @@ void addDocuments(Builder& b, const LedgerStatementInput& in, const QString& ali
 }
 
 // Today's ordered items of one kind from the live order tables, per goods item.
-void addSales(Builder& b, const LedgerStatementInput& in, const QString& alias, const QString& flag,
-              const QString& kindCondition) {
-    b.add(u" LEFT JOIN (Select FD_WaveInterFaceCode,Sum(F.F_Quantity) ShuLiang "
+void addSales(Builder& b, const SqlDialect& d, const LedgerStatementInput& in, const QString& alias,
+              const QString& flag, const QString& kindCondition) {
+    b.add(u" LEFT JOIN (Select "_s + goodsNumberOfFood(d) + u" HP_No,Sum(F.F_Quantity) ShuLiang "
           u" From Master MT,Folio F,Food FD "
           u" Where (MT.MT_ID=F.MT_ID) And (FD.FD_No=F.FD_No)"
           u" And (F.F_Flag='"_s + flag + u"') And "_s + kindCondition);
     addPoints(b, u"F.F_OutPrintSetNo"_s, in);
     b.add(u" And (MT.MT_Date=?)"_s, in.businessDate);
     b.add(u" And (Not (FD_WaveInterFaceCode Is Null Or FD_WaveInterFaceCode=''))"
-          u" Group By FD_WaveInterFaceCode) "_s + alias + u" ON (HP.HP_No="_s + alias +
-          u".FD_WaveInterFaceCode)"_s);
+          u" Group By "_s + goodsNumberOfFood(d) + u") "_s + alias + u" ON (HP.HP_No="_s + alias +
+          u".HP_No)"_s);
 }
 
 QString n(const QString& term) { return u"Coalesce("_s + term + u",0)"_s; }
 
 }  // namespace
 
-LedgerStatement BuildLedgerStatement(const LedgerStatementInput& in) {
+LedgerStatement BuildLedgerStatement(const SqlDialect& d, const LedgerStatementInput& in) {
     const bool carried = !in.carryForwardDate.isEmpty();
     const bool day = !in.history;
 
@@ -154,16 +166,16 @@ LedgerStatement BuildLedgerStatement(const LedgerStatementInput& in) {
     } else {
         addDocuments(b, in, u"QC"_s, 0, false);
     }
-    addForfeits(b, in, false, u"QCG"_s);
+    addForfeits(b, d, in, false, u"QCG"_s);
     addDocuments(b, in, u"DB"_s, 3, true);
     addDocuments(b, in, u"ZB"_s, 6, true);
-    addForfeits(b, in, true, u"CG"_s);
+    addForfeits(b, d, in, true, u"CG"_s);
     if (day) {
-        addSales(b, in, u"XS"_s, u"N"_s, u"(F_IfPackChild=0) "_s);
-        addSales(b, in, u"DH"_s, u"S"_s, u"(F_IfPackChild=0) "_s);
-        addSales(b, in, u"TCP"_s, u"N"_s, u"(F_IfPackChild=1) "_s);
-        addSales(b, in, u"LS"_s, u"F"_s, u"(F_AutoFreed=1) "_s);
-        addSales(b, in, u"JLZ"_s, u"F"_s, u"(F_AutoFreed=0) "_s);
+        addSales(b, d, in, u"XS"_s, u"N"_s, u"(F_IfPackChild=0) "_s);
+        addSales(b, d, in, u"DH"_s, u"S"_s, u"(F_IfPackChild=0) "_s);
+        addSales(b, d, in, u"TCP"_s, u"N"_s, u"(F_IfPackChild=1) "_s);
+        addSales(b, d, in, u"LS"_s, u"F"_s, u"(F_AutoFreed=1) "_s);
+        addSales(b, d, in, u"JLZ"_s, u"F"_s, u"(F_AutoFreed=0) "_s);
     } else {
         // Past days: the bars' sales issue documents with their split per reason.
         b.add(u" LEFT JOIN (Select HP_No,Sum(DJMX_ShuLiang) DJMX_CK,Sum(DJMX_XS) DJMX_XS,Sum(DJMX_TCP) DJMX_TCP,"

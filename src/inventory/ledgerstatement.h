@@ -7,6 +7,8 @@
 
 namespace servora {
 
+class SqlDialect;
+
 // What the ledger statement is built from. Every value reaches the statement as a bound
 // parameter; the text itself holds only fixed fragments and "?" marks.
 struct LedgerStatementInput {
@@ -29,7 +31,7 @@ struct LedgerStatement {
 
 // The ledger statement in one of its four forms (carry-forward date or not, business day
 // or history): goods left-joined to every derived table of the form, ordered by goods
-// number. Runs unchanged on SQL Server and the embedded database.
-LedgerStatement BuildLedgerStatement(const LedgerStatementInput& input);
+// number, in the dialect of the database it runs on.
+LedgerStatement BuildLedgerStatement(const SqlDialect& dialect, const LedgerStatementInput& input);
 
 }  // namespace servora

@@ -5,12 +5,9 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 bool LocationAsNumber(const QString& value, qint64* number) {
-    const QString t = value.trimmed();
-    if (t.isEmpty() || t.size() > 18) return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    *number = t.toLongLong();
-    return true;
+    const std::optional<qint64> whole = SqlDialect::wholeNumber(value);
+    if (whole) *number = *whole;
+    return whole.has_value();
 }
 
 LocationCondition LocationEquals(const SqlDialect& dialect, const QString& column,

@@ -1,6 +1,8 @@
 #include "link/query.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+#include <stdexcept>
 
 #include "link/connection.h"
 #include "link/dberror.h"
@@ -37,8 +39,8 @@ bool IsGeneralFailure(const QSqlError& error, DbBackend backend) {
     return false;
 }
 
-SqlQuery::SqlQuery(DbConnection& db, const QString& sql)
-    : db_(db), sql_(sql), query_(db.database()) {
+SqlQuery::SqlQuery(DbConnection& db, const QString& sql) : db_(db), query_(db.database()) {
+    takeText(sql);
     query_.setForwardOnly(true);
     query_.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
@@ -47,7 +49,17 @@ SqlQuery::~SqlQuery() { query_.finish(); }
 
 void SqlQuery::setSql(const QString& sql) {
     finish();
-    sql_ = sql;
+    takeText(sql);
+}
+
+void SqlQuery::takeText(const QString& sql) {
+    if (SqlDialect::markingFragments()) {
+        marked_ = sql;
+        sql_ = SqlDialect::unmarked(sql);
+    } else {
+        marked_.clear();
+        sql_ = sql;
+    }
 }
 
 QString SqlQuery::describe() const {
@@ -78,6 +90,8 @@ SqlQuery& SqlQuery::exec() {
     finish();
     if (!db_.isOpen()) throw DbError(u"数据库连接已关闭"_s, true, sql_);
     if (db_.transactionLost()) throw DbError(LostTransactionText(), false, sql_);
+    if (StatementRecorder* recorder = StatementRecorder::active())
+        recorder->record(marked_.isEmpty() ? sql_ : marked_);
     // A connection reopened since this object was made has a new driver underneath.
     query_ = QSqlQuery(db_.database());
     query_.setForwardOnly(true);
@@ -140,6 +154,116 @@ QList<QSqlRecord> SqlQuery::fetchAll() {
 void SqlQuery::finish() {
     if (query_.isActive()) query_.finish();
     active_ = false;
+}
+
+namespace {
+StatementRecorder* g_recorder = nullptr;
+}  // namespace
+
+StatementRecorder::StatementRecorder() {
+    if (g_recorder) throw std::logic_error("one statement recorder at a time");
+    g_recorder = this;
+    SqlDialect::setMarkingFragments(true);
+}
+
+StatementRecorder::~StatementRecorder() {
+    SqlDialect::setMarkingFragments(false);
+    g_recorder = nullptr;
+}
+
+StatementRecorder* StatementRecorder::active() { return g_recorder; }
+
+void StatementRecorder::record(const QString& markedSql) {
+    statements_.append({SqlDialect::unmarked(markedSql), SqlDialect::sqlServerForm(markedSql)});
+}
+
+namespace {
+
+// The statement with the inside of string literals ('..', N'..'), comments and [names]
+// blanked out, so that only the statement's own words are left to read. Double quotes
+// stay: T-SQL has no double-quoted strings.
+QString wordsOnly(const QString& sql) {
+    QString out = sql;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto blank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to && k < n; ++k) out[k] = u' ';
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == u'\'') {
+                    if (j + 1 < n && sql.at(j + 1) == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            blank(i + 1, j);
+            i = j + 1;
+        } else if (c == u'[') {
+            const qsizetype j = sql.indexOf(u']', i + 1);
+            const qsizetype end = j < 0 ? n : j;
+            blank(i + 1, end);
+            i = end + 1;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            const qsizetype j = sql.indexOf(u'\n', i);
+            const qsizetype end = j < 0 ? n : j;
+            blank(i, end);
+            i = end;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype j = sql.indexOf(u"*/"_s, i + 2);
+            const qsizetype end = j < 0 ? n : j + 2;
+            blank(i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList SqliteOnlySyntax(const QString& statement) {
+    // A word is bounded by anything but [A-Za-z0-9_@#$], so that F_True or @Limit are names;
+    // a function is its name followed by "(" (DATETIME alone is a T-SQL type).
+    struct Rule {
+        QString finding;
+        QRegularExpression pattern;
+    };
+    static const QList<Rule> kRules = [] {
+        const QString before = uR"((?<![\w@#$]))"_s;
+        const QString after = uR"((?![\w@#$]))"_s;
+        auto rule = [](const QString& finding, const QString& pattern) {
+            return Rule{finding, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption)};
+        };
+        QList<Rule> rules;
+        for (const char16_t* word : {u"LIMIT", u"OFFSET", u"GLOB", u"RETURNING", u"TRUE", u"FALSE"}) {
+            const QString w = QString::fromUtf16(word);
+            rules << rule(w, before + w + after);
+        }
+        for (const char16_t* function : {u"IFNULL", u"SUBSTR", u"INSTR", u"GROUP_CONCAT", u"PRINTF",
+                                         u"STRFTIME", u"DATETIME", u"JULIANDAY"}) {
+            const QString f = QString::fromUtf16(function);
+            rules << rule(f + u'(', before + f + uR"(\s*\()"_s);
+        }
+        rules << rule(u"INSERT OR"_s, before + uR"(INSERT\s+OR)"_s + after)
+              << rule(u"ON CONFLICT"_s, before + uR"(ON\s+CONFLICT)"_s + after)
+              << rule(u"COLLATE NOCASE"_s, before + uR"(COLLATE\s+NOCASE)"_s + after)
+              << rule(u"||"_s, uR"(\|\|)"_s)
+              << rule(u"double-quoted text"_s, uR"(")"_s);
+        return rules;
+    }();
+    const QString words = wordsOnly(statement);
+    QStringList findings;
+    for (const Rule& r : kRules)
+        if (r.pattern.match(words).hasMatch()) findings << r.finding;
+    return findings;
 }
 
 int VariantToInt(const QVariant& value, const QString& what) {

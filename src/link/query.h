@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "link/sqldialect.h"
 
@@ -61,13 +62,48 @@ public:
 private:
     int columnIndex(const QString& column) const;
 
+    // Takes a new statement text; keeps the marked text while statements are recorded.
+    void takeText(const QString& sql);
+
     DbConnection& db_;
     QString sql_;
+    QString marked_;  // sql_ with its fragment marks, while statements are recorded
     QSqlQuery query_;
     QList<QVariant> positional_;
     QList<std::pair<QString, QVariant>> named_;
     bool active_ = false;
 };
+
+// Records every statement the station's queries run, for tests: the text the embedded
+// database ran and the same statement as the venue's SQL Server would get it (the dialect's
+// fragments for SQL Server in place of the embedded database's). One recorder at a time, on
+// the one thread; without one, a query pays a single pointer test. Recording changes no
+// statement: the marks that carry the SQL Server fragments are taken out before it runs.
+class StatementRecorder {
+public:
+    struct Statement {
+        QString asRun;
+        std::optional<QString> sqlServer;  // nothing for a branch only the embedded database runs
+    };
+
+    StatementRecorder();
+    ~StatementRecorder();
+    StatementRecorder(const StatementRecorder&) = delete;
+    StatementRecorder& operator=(const StatementRecorder&) = delete;
+
+    static StatementRecorder* active();
+    void record(const QString& markedSql);
+    const QList<Statement>& statements() const { return statements_; }
+    void clear() { statements_.clear(); }
+
+private:
+    QList<Statement> statements_;
+};
+
+// The SQLite-only constructs in a statement meant for SQL Server, one text per finding
+// ("LIMIT", "||", "double-quoted text", "IFNULL(", "INSERT OR", "COLLATE NOCASE", ...).
+// String literals, comments and bracketed names are not read: a '||' inside quotes is text.
+QStringList SqliteOnlySyntax(const QString& statement);
 
 // Whether a database error is the general failure that closes the shared connection.
 bool IsGeneralFailure(const QSqlError& error, DbBackend backend);

@@ -21,13 +21,15 @@ bool isIdentity(DbConnection& db, const QString& table, const QString& column) {
         return found;
     }
     // SQLite: an INTEGER PRIMARY KEY of an AUTOINCREMENT table is the identity column.
-    SqlQuery pk(db, u"select count(*) as n from pragma_table_info(?) where name=? collate nocase and pk=1"_s);
+    SqlQuery pk(db, SqlDialect::sqliteOnly(
+                        u"select count(*) as n from pragma_table_info(?) where name=? collate nocase and pk=1"_s));
     pk.bind(table).bind(column).exec();
     pk.next();
     const bool primary = pk.toInt(u"n"_s) > 0;
     pk.finish();
     if (!primary) return false;
-    SqlQuery sql(db, u"select sql from sqlite_master where type='table' and name=? collate nocase"_s);
+    SqlQuery sql(db, SqlDialect::sqliteOnly(
+                         u"select sql from sqlite_master where type='table' and name=? collate nocase"_s));
     sql.bind(table).exec();
     const bool autoIncrement = sql.next() && sql.text(u"sql"_s).contains(u"AUTOINCREMENT"_s, Qt::CaseInsensitive);
     sql.finish();
@@ -52,15 +54,16 @@ std::optional<qint64> AssignNewId(TSysset& sys, const QString& table, const QStr
         if (!q.next()) throw DbError(u"计数器没有返回号码"_s, false, q.sql());
         return q.value(u"ASN_NO"_s).toLongLong();
     }
+    // The embedded database: the same steps as the batch, in one write transaction.
     Transaction tx(db);
-    SqlQuery update(db, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s);
+    SqlQuery update(db, SqlDialect::sqliteOnly(u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s));
     update.bind(counter).exec();
     if (update.numRowsAffected() == 0) {
-        SqlQuery insert(db, u"insert into AutoSerialNo (ASN_NO,ASN_TYPE) select Coalesce(max("_s + column +
-                                u"),0)+1, ? from "_s + table);
+        SqlQuery insert(db, SqlDialect::sqliteOnly(u"insert into AutoSerialNo (ASN_NO,ASN_TYPE) select Coalesce(max("_s +
+                                                   column + u"),0)+1, ? from "_s + table));
         insert.bind(counter).exec();
     }
-    SqlQuery select(db, u"select ASN_NO from AutoSerialNo where ASN_TYPE=?"_s);
+    SqlQuery select(db, SqlDialect::sqliteOnly(u"select ASN_NO from AutoSerialNo where ASN_TYPE=?"_s));
     select.bind(counter).exec();
     if (!select.next()) throw DbError(u"计数器没有返回号码"_s, false, select.sql());
     const qint64 id = select.value(u"ASN_NO"_s).toLongLong();

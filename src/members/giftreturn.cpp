@@ -31,10 +31,33 @@ void giveBack(DbConnection& db, const QString& creditLine, Money amount) {
     q.bind(amount.toText()).bind(creditLine).exec();
 }
 
+// An insert of one row whose key is `keyColumn`: named and bound when the station drew the
+// key, left out when the database assigns it (SQL Server refuses any value, even NULL, for an
+// identity column).
+class KeyedInsert {
+public:
+    KeyedInsert(TSysset& sys, const QString& table, const QString& keyColumn, const QString& columns,
+                const QString& marks)
+        : query_(sys.acOkSys) {
+        const std::optional<qint64> id = AssignNewId(sys, table, keyColumn);
+        if (id) {
+            query_.setSql(u"Insert Into "_s + table + u" ("_s + keyColumn + u","_s + columns +
+                          u") Values (?,"_s + marks + u")"_s);
+            query_.bind(*id);
+        } else {
+            query_.setSql(u"Insert Into "_s + table + u" ("_s + columns + u") Values ("_s + marks + u")"_s);
+        }
+    }
+    SqlQuery& query() { return query_; }
+
+private:
+    SqlQuery query_;
+};
+
 void addSpreadRow(TSysset& sys, const QString& creditLine, const QString& multId, Money amount) {
-    const std::optional<qint64> id = AssignNewId(sys, u"VIP_KaZengXianGouDetail_MultDec"_s, u"VKZXGDM_ID"_s);
-    SqlQuery q(sys.acOkSys, u"Insert Into VIP_KaZengXianGouDetail_MultDec (VKZXGDM_ID,VKZXGDM_VKZXGD_ID,VKZXGDM_MultID,VKZXGDM_JinE) Values (?,?,?,?)"_s);
-    q.bind(id ? QVariant(*id) : QVariant()).bind(creditLine).bind(multId).bind(amount.toText()).exec();
+    KeyedInsert insert(sys, u"VIP_KaZengXianGouDetail_MultDec"_s, u"VKZXGDM_ID"_s,
+                       u"VKZXGDM_VKZXGD_ID,VKZXGDM_MultID,VKZXGDM_JinE"_s, u"?,?,?"_s);
+    insert.query().bind(creditLine).bind(multId).bind(amount.toText()).exec();
 }
 
 }  // namespace
@@ -133,13 +156,14 @@ bool BookVipGiftReturnLocal(TSysset& sys, const VipGiftRecord& input, QString* e
             }
         }
     }
-    const std::optional<qint64> id = AssignNewId(sys, u"VIP_KaZengXianGouDetail"_s, u"VKZXGD_ID"_s);
-    SqlQuery insert(db, u"Insert Into VIP_KaZengXianGouDetail (VKZXGD_ID,VCM_ID,VKZXGD_Flag,VKZXGD_SysDate,"
-                        u"VKZXGD_DateTime,VKZXGD_FolioMasterID,VKZXGD_RoomNo,VKZXGD_Descript,VKZXGD_CRMoney,"
-                        u"VKZXGD_DRMoney,VKZXGD_Balance,VKZXGD_F_InputGroupID,VKZXGD_IfWriteOff,VKZXGD_ClerkName,"
-                        u"VKZXGD_KouKaZeng_VKZXGD_ID,VKZXGD_KouKaZeng_MultID,VKZXGD_FoodNo,VKZXGD_FoodName,"
-                        u"VKZXGD_FoodPrice,VKZXGD_FoodQuantity) Values (?,?,'D',?,?,?,?,?,0,?,?,?,0,?,?,?,?,?,?,?)"_s);
-    insert.bind(id ? QVariant(*id) : QVariant())
+    KeyedInsert insert(sys, u"VIP_KaZengXianGouDetail"_s, u"VKZXGD_ID"_s,
+                       u"VCM_ID,VKZXGD_Flag,VKZXGD_SysDate,"
+                       u"VKZXGD_DateTime,VKZXGD_FolioMasterID,VKZXGD_RoomNo,VKZXGD_Descript,VKZXGD_CRMoney,"
+                       u"VKZXGD_DRMoney,VKZXGD_Balance,VKZXGD_F_InputGroupID,VKZXGD_IfWriteOff,VKZXGD_ClerkName,"
+                       u"VKZXGD_KouKaZeng_VKZXGD_ID,VKZXGD_KouKaZeng_MultID,VKZXGD_FoodNo,VKZXGD_FoodName,"
+                       u"VKZXGD_FoodPrice,VKZXGD_FoodQuantity"_s,
+                       u"?,'D',?,?,?,?,?,0,?,?,?,0,?,?,?,?,?,?,?"_s);
+    insert.query()
         .bind(r.VipID)
         .bind(r.SysDate)
         .bind(r.DateTime)

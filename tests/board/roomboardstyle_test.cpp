@@ -3,6 +3,7 @@
 #include "board/boardvenue_fixture.h"
 #include "board/colornotation.h"
 #include "board/roomboardstyle.h"
+#include "link/query.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;
@@ -178,4 +179,24 @@ TEST_F(StyleLoadTest, TheIdentifierIsAValueNotPartOfTheStatement) {
     // Would select every row if pasted into the statement.
     ASSERT_TRUE(LoadRoomBoardStyle(station.sys(), u"0 or 1=1"_s, style));
     EXPECT_EQ(style.GridCellWidth, 112);  // no such set
+}
+
+// MFS_ID is a number: an identifier that is not one is a set that does not exist, found
+// without asking the database (SQL Server would raise a conversion error instead).
+TEST_F(StyleLoadTest, OnlyAWholeNumberIsLookedUp) {
+    station.insert(u"Sys_MainFormSet"_s, {{"MFS_ID", 7}, {"MFS_GridCellWidth", 130}});
+    const struct {
+        const char16_t* id;
+        int cellWidth;  // 130: set 7; 112: no such set
+        int statements;
+    } cases[] = {{u"7", 130, 1},       {u" 007 ", 130, 1}, {u"8", 112, 1},       {u"0 or 1=1", 112, 0},
+                 {u"7A", 112, 0},      {u"\uFF17", 112, 0}, {u"7.0", 112, 0},   {u"-7", 112, 0}};
+    for (const auto& c : cases) {
+        const QString id = QString::fromUtf16(c.id);
+        StatementRecorder recorder;
+        RoomBoardStyle style;
+        ASSERT_TRUE(LoadRoomBoardStyle(station.sys(), id, style)) << id.toStdString();
+        EXPECT_EQ(style.GridCellWidth, c.cellWidth) << id.toStdString();
+        EXPECT_EQ(recorder.statements().size(), c.statements) << id.toStdString();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
+#include "link/query.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;
@@ -117,6 +118,27 @@ TEST(PrintPointLogin, StyleSetFollowsTheProfile) {
     const auto withRow = f.login.loginByNumber(u"03"_s, {}, {});
     EXPECT_EQ(withRow.style, StyleSource::FromRow);
     EXPECT_EQ(withRow.styleRow.value(u"MFS_ID"_s).toInt(), 8);
+}
+
+// MFS_ID is a number: a style identifier that is not one names no set, without a question
+// to the database (SQL Server would raise a conversion error and stop the login).
+TEST(PrintPointLogin, AStyleIdentifierThatIsNotANumberIsNoSuchSet) {
+    for (const char16_t* id : {u"0 or 1=1", u"8A", u"\uFF18"}) {
+        LoginFixture f;
+        f.addPrintPoint({{"PFS_No", u"01"_s}, {"PFS_MainFormSetID", QString::fromUtf16(id)}});
+        f.station.insert(u"Sys_MainFormSet"_s, {{"MFS_ID", 8}});
+        ASSERT_TRUE(f.login.loadPrintPoints());
+        StatementRecorder recorder;
+        const auto result = f.login.loginByNumber(u"01"_s, {}, {});
+        EXPECT_EQ(result.outcome, Outcome::LoggedIn);
+        EXPECT_EQ(result.style, StyleSource::RowMissing);
+        EXPECT_TRUE(recorder.statements().isEmpty());
+    }
+    LoginFixture f;
+    f.addPrintPoint({{"PFS_No", u"01"_s}, {"PFS_MainFormSetID", u" 08 "_s}});
+    f.station.insert(u"Sys_MainFormSet"_s, {{"MFS_ID", 8}});
+    ASSERT_TRUE(f.login.loadPrintPoints());
+    EXPECT_EQ(f.login.loginByNumber(u"01"_s, {}, {}).style, StyleSource::FromRow);
 }
 
 TEST(PrintPointLogin, UnreadableStyleSetStopsAfterTheProfileCopy) {

@@ -2,6 +2,10 @@
 
 #include "inventory/ledger.h"
 #include "inventory/ledgerstatement.h"
+#include "link/query.h"
+#include "link/sqldialect.h"
+
+#include <QRegularExpression>
 #include "ledgervenue_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -306,13 +310,19 @@ TEST_F(Ledger, GridTextsAndFooterSums) {
     EXPECT_EQ(footer.join(u','), u",,,,,3.75,1.00,0,,,0.00,0,0,0,1.5,1.5,0.00,0,3.75"_s);
 }
 
+// The four forms of the statement (business day or history, with or without a
+// carry-forward snapshot) on both databases.
+struct LedgerForm {
+    bool history;
+    QString carry;
+    bool all;
+};
+const LedgerForm kLedgerForms[] = {
+    {false, {}, true}, {false, u"2026-03-01"_s, false}, {true, {}, false}, {true, u"2026-03-01"_s, true}};
+
 TEST(LedgerStatement, ValuesAreBoundAndEveryJoinIsALeftJoin) {
-    const struct {
-        bool history;
-        QString carry;
-        bool all;
-    } forms[] = {{false, {}, true}, {false, u"2026-03-01"_s, false}, {true, {}, false}, {true, u"2026-03-01"_s, true}};
-    for (const auto& form : forms) {
+    for (const DbBackend backend : {DbBackend::Sqlite, DbBackend::SqlServer})
+    for (const LedgerForm& form : kLedgerForms) {
         LedgerStatementInput in;
         in.history = form.history;
         in.businessDate = u"2026-03-14"_s;
@@ -324,7 +334,7 @@ TEST(LedgerStatement, ValuesAreBoundAndEveryJoinIsALeftJoin) {
         in.pointNo = u"0'1"_s;
         in.goodsNo = 7;
         in.categoryCode = u"01'"_s;
-        const LedgerStatement st = BuildLedgerStatement(in);
+        const LedgerStatement st = BuildLedgerStatement(SqlDialect(backend), in);
         SCOPED_TRACE(st.sql.toStdString());
         EXPECT_FALSE(st.sql.contains(u"0'1"_s));
         EXPECT_FALSE(st.sql.contains(u"2026"_s));
@@ -335,6 +345,52 @@ TEST(LedgerStatement, ValuesAreBoundAndEveryJoinIsALeftJoin) {
         EXPECT_EQ(st.sql.contains(u"Folio"_s), !form.history);
         EXPECT_EQ(st.sql.contains(u"CK_KuCunJieZhuan"_s), !form.carry.isEmpty());
     }
+}
+
+// Goods numbers (integers) meet the menu items' FD_WaveInterFaceCode (text) only through
+// the code's whole-number form, in every join of every form: SQL Server would otherwise
+// convert the text side and stop the ledger at the first code that is not a number.
+TEST(LedgerStatement, GoodsNumbersMeetTheCodesWholeNumberOnly) {
+    const QRegularExpression join(uR"(ON \(HP\.HP_No=(\w+)\.HP_No\))"_s);
+    const QString codeNumber = SqlDialect(DbBackend::SqlServer).wholeNumberOrNull(u"FD_WaveInterFaceCode"_s);
+    for (const LedgerForm& form : kLedgerForms) {
+        LedgerStatementInput in;
+        in.history = form.history;
+        in.carryForwardDate = form.carry;
+        in.allPoints = form.all;
+        in.allPointNos = {u"01"_s};
+        const LedgerStatement st = BuildLedgerStatement(SqlDialect(DbBackend::SqlServer), in);
+        SCOPED_TRACE(st.sql.toStdString());
+        EXPECT_EQ(st.sql.count(u" ON ("_s), st.sql.count(join));
+        // Every mention of the code outside the whole-number form is the test for a blank code.
+        QString rest = st.sql;
+        const int derived = rest.count(codeNumber);
+        EXPECT_EQ(derived, (form.history ? 2 : 7) * 2);  // each derived table selects and groups by it
+        rest.remove(codeNumber);
+        EXPECT_EQ(rest.count(u"FD_WaveInterFaceCode"_s), rest.count(u"(Not (FD_WaveInterFaceCode Is Null Or FD_WaveInterFaceCode=''))"_s) * 2);
+        EXPECT_TRUE(SqliteOnlySyntax(st.sql).isEmpty()) << SqliteOnlySyntax(st.sql).join(u", "_s).toStdString();
+    }
+}
+
+// Codes with blanks or leading zeros still name their goods item; a code that is not a
+// whole number (letters, full-width digits, a decimal) names none and the ledger still runs.
+TEST_F(Ledger, MenuItemCodesThatAreNotNumbersMatchNoGoods) {
+    food(u"F101"_s, QVariant(u" 1 "_s));
+    food(u"F102"_s, QVariant(u"01"_s));
+    food(u"F103"_s, QVariant(u"A1"_s));
+    food(u"F104"_s, QVariant(u"\uFF11"_s));  // a full-width 1
+    food(u"F105"_s, QVariant(u"1.5"_s));
+    for (const char16_t* no : {u"F001", u"F101", u"F102", u"F103", u"F104", u"F105"}) {
+        order(QString::fromUtf16(no), 1, u"N"_s, u"01"_s);
+        forfeit(QString::fromUtf16(no), 1, u"01"_s, QString::fromUtf16(kToday));
+    }
+    run();
+    EXPECT_EQ(qty(1, L::XS), Q(3));
+    EXPECT_EQ(qty(1, L::CG), Q(3));
+    EXPECT_EQ(ledger.rows().size(), 1);
+    // The same through the history form's forfeits.
+    run(0, u"2026-03-14"_s, u"2026-03-14"_s);
+    EXPECT_EQ(qty(1, L::CG), Q(3));
 }
 
 }  // namespace

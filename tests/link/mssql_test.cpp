@@ -49,3 +49,35 @@ TEST_F(VenueSqlServer, SafeOpenKeepsTheLinkAfterAStatementError) {
     EXPECT_TRUE(sys_.acOkSys.isOpen());
     EXPECT_NO_THROW(EnsureSchema(sys_));
 }
+
+// A width-insensitive Chinese collation takes full-width digits for 0-9; the whole-number
+// test must still turn them (and anything else that is not a number) into NULL instead of
+// raising a conversion error, in varchar and nvarchar columns alike.
+TEST_F(VenueSqlServer, WholeNumbersNeverRaiseWhateverTheCollation) {
+    SqlQuery(sys_.acOkSys, u"create table #servora_codes (n int, a varchar(20) collate Chinese_PRC_CI_AS, "
+                           u"u nvarchar(20) collate Chinese_PRC_CI_AS)"_s).exec();
+    const struct {
+        const char16_t* code;
+        QVariant number;
+    } cases[] = {{u"7", 7}, {u" 07 ", 7}, {u"A7", {}}, {u"\uFF11\uFF12", {}}, {u"", {}}, {u"1.5", {}}};
+    int n = 0;
+    for (const auto& c : cases)
+        SqlQuery(sys_.acOkSys, u"insert into #servora_codes (n, a, u) values (?, ?, ?)"_s)
+            .bind(n++).bind(QString::fromUtf16(c.code)).bind(QString::fromUtf16(c.code)).exec();
+    const SqlDialect& d = sys_.acOkSys.dialect();
+    SqlQuery q(sys_.acOkSys, u"select n, "_s + d.wholeNumberOrNull(u"a"_s) + u" as wa, "_s +
+                                 d.wholeNumberOrNull(u"u"_s) + u" as wu from #servora_codes order by n"_s);
+    q.exec();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(q.next());
+        const QString code = QString::fromUtf16(c.code);
+        EXPECT_EQ(q.isNull(u"wa"_s), c.number.isNull()) << code.toStdString();
+        EXPECT_EQ(q.isNull(u"wu"_s), c.number.isNull()) << code.toStdString();
+        if (!c.number.isNull()) {
+            EXPECT_EQ(q.value(u"wa"_s).toLongLong(), c.number.toLongLong());
+            EXPECT_EQ(q.value(u"wu"_s).toLongLong(), c.number.toLongLong());
+        }
+    }
+    q.finish();
+    SqlQuery(sys_.acOkSys, u"drop table #servora_codes"_s).exec();
+}

@@ -42,6 +42,17 @@ protected:
         st.insert(u"VIP_KaZengXianGouDetail"_s, {{"VKZXGD_ID", id}, {"VCM_ID", u"V0001"_s}, {"VKZXGD_Flag", u"F"_s},
                                                 {"VKZXGD_CRMoney", 100}, {"VKZXGD_KaZengBalance", QString::fromLatin1(balance)}});
     }
+    // A purchase of 30 (input group 55, item 10101, use line 3) spread over two empty credit
+    // lines: 20 taken from line 1 and 10 from line 2, under MultID 8.
+    void spreadPurchaseOfThirty() {
+        creditLine(1, "0");
+        creditLine(2, "0");
+        st.insert(u"VIP_KaZengXianGouDetail"_s, {{"VKZXGD_ID", 3}, {"VKZXGD_Flag", u"D"_s}, {"VKZXGD_DRMoney", 30},
+                                                {"VKZXGD_F_InputGroupID", 55}, {"VKZXGD_FoodNo", u"10101"_s},
+                                                {"VKZXGD_KouKaZeng_MultID", 8}});
+        st.insert(u"VIP_KaZengXianGouDetail_MultDec"_s, {{"VKZXGDM_ID", 1}, {"VKZXGDM_VKZXGD_ID", 1}, {"VKZXGDM_MultID", 8}, {"VKZXGDM_JinE", 20}});
+        st.insert(u"VIP_KaZengXianGouDetail_MultDec"_s, {{"VKZXGDM_ID", 2}, {"VKZXGDM_VKZXGD_ID", 2}, {"VKZXGDM_MultID", 8}, {"VKZXGDM_JinE", 10}});
+    }
     int balance(int id) {
         return st.scalar(u"select VKZXGD_KaZengBalance from VIP_KaZengXianGouDetail where VKZXGD_ID=?"_s, {id}).toInt();
     }
@@ -78,13 +89,7 @@ TEST_F(LocalGiftReturn, SingleCreditLineGetsTheAmountBack) {
 }
 
 TEST_F(LocalGiftReturn, SpreadPurchaseIsGivenBackLineByLine) {
-    creditLine(1, "0");
-    creditLine(2, "0");
-    st.insert(u"VIP_KaZengXianGouDetail"_s, {{"VKZXGD_ID", 3}, {"VKZXGD_Flag", u"D"_s}, {"VKZXGD_DRMoney", 30},
-                                            {"VKZXGD_F_InputGroupID", 55}, {"VKZXGD_FoodNo", u"10101"_s},
-                                            {"VKZXGD_KouKaZeng_MultID", 8}});
-    st.insert(u"VIP_KaZengXianGouDetail_MultDec"_s, {{"VKZXGDM_ID", 1}, {"VKZXGDM_VKZXGD_ID", 1}, {"VKZXGDM_MultID", 8}, {"VKZXGDM_JinE", 20}});
-    st.insert(u"VIP_KaZengXianGouDetail_MultDec"_s, {{"VKZXGDM_ID", 2}, {"VKZXGDM_VKZXGD_ID", 2}, {"VKZXGDM_MultID", 8}, {"VKZXGDM_JinE", 10}});
+    spreadPurchaseOfThirty();
     ASSERT_TRUE(book(returnOfOne(30)));
     EXPECT_EQ(balance(1), 20);
     EXPECT_EQ(balance(2), 10);
@@ -103,6 +108,35 @@ TEST_F(LocalGiftReturn, PurchaseNotFoundStillAddsTheUseLine) {
     ASSERT_TRUE(book(returnOfOne()));
     EXPECT_EQ(balance(1), 40);
     EXPECT_EQ(st.scalar(u"select count(*) from VIP_KaZengXianGouDetail where VKZXGD_Flag='D' and VKZXGD_DRMoney=-30"_s).toInt(), 1);
+}
+
+// A venue whose server assigns the gift-detail keys (IDENTITY): the inserts leave the key
+// column out, as SQL Server refuses any value for it, NULL included; no counter is drawn.
+TEST_F(LocalGiftReturn, DatabaseAssignedKeysAreLeftOutOfTheInserts) {
+    for (const QString& table : {u"VIP_KaZengXianGouDetail"_s, u"VIP_KaZengXianGouDetail_MultDec"_s}) {
+        const QString create = st.scalar(u"select sql from sqlite_master where type='table' and name=?"_s, {table}).toString();
+        ASSERT_TRUE(create.contains(u"INTEGER PRIMARY KEY,"_s));
+        st.exec(u"drop table "_s + table);
+        st.exec(QString(create).replace(u"INTEGER PRIMARY KEY,"_s, u"INTEGER PRIMARY KEY AUTOINCREMENT,"_s));
+    }
+    spreadPurchaseOfThirty();
+
+    StatementRecorder recorder;
+    ASSERT_TRUE(book(returnOfOne(30)));
+    EXPECT_EQ(balance(1), 20);
+    EXPECT_EQ(balance(2), 10);
+    EXPECT_EQ(st.scalar(u"select group_concat(VKZXGDM_ID || ':' || VKZXGDM_JinE) from VIP_KaZengXianGouDetail_MultDec "
+                        u"where VKZXGDM_JinE<0"_s).toString(), u"3:-20,4:-10"_s);
+    EXPECT_EQ(st.scalar(u"select VKZXGD_ID from VIP_KaZengXianGouDetail where VKZXGD_F_InputGroupID=900"_s).toInt(), 4);
+    EXPECT_EQ(st.scalar(u"select count(*) from AutoSerialNo"_s).toInt(), 0);
+    int inserts = 0;
+    for (const StatementRecorder::Statement& s : recorder.statements()) {
+        if (!s.asRun.startsWith(u"Insert Into VIP_KaZengXianGouDetail"_s)) continue;
+        ++inserts;
+        EXPECT_FALSE(s.asRun.contains(u"VKZXGD_ID,VCM_ID"_s)) << s.asRun.toStdString();
+        EXPECT_FALSE(s.asRun.contains(u"VKZXGDM_ID,"_s)) << s.asRun.toStdString();
+    }
+    EXPECT_EQ(inserts, 3);
 }
 
 TEST(AssignNewIdTest, CountsFromTheHighestIdAndLeavesIdentityColumnsToTheDatabase) {
