@@ -45,6 +45,21 @@ std::array<QString, LegendCount> LegendCaptions(const RoomCounts& c) {
             caption(u"并台房"_s, c.Merge),      caption(u"维修房"_s, c.Bad)};
 }
 
+LegendIndex LegendOf(const TRoomState& room) {
+    if (room.UnderRepair) return LegendBadRoom;
+    const QString& state = room.MasterState;
+    if (state == u"R"_s) return room.RoomFlag == 1 ? LegendLeadRoom : LegendReserveRoom;
+    if (state == u"I"_s) return LegendInRoom;
+    if (state == u"S"_s) return LegendSettleRoom;
+    if (state == u"L"_s) return LegendClearingRoom;
+    switch (room.RoomFlag) {
+        case 1: return LegendLeadRoom;
+        case 4: return LegendClearingRoom;
+        case 6: return LegendLockRoom;
+        default: return LegendNullRoom;
+    }
+}
+
 QStringList LoadRegionChoices(TSysset& sys) {
     QStringList choices{u"本出品区域"_s, u"全部区域"_s};
     SqlQuery q(sys.acOkSys, u"Select * from RoomRegion"_s);
@@ -140,7 +155,8 @@ QString RoomBoard::roomQueryText(QList<QVariant>* values) const {
                  u"Left Join RS_DangAn DA"_s +
                  nl + u" On MT_ReserveClerkNo=DA.DA_ID  LefT JOIN RS_DangAn DA2"_s + nl +
                  u" On CMT.MT_RewardClerkNo=Da2.DA_ID"_s;
-    lines << u" Where (R_IfBad=0) "_s;
+    // Rooms under repair are read only while their legend is ticked.
+    lines << (shown_[LegendBadRoom] ? u" Where (1=1) "_s : u" Where (R_IfBad=0) "_s);
     const QString area = areaCondition(bound);
     if (!area.isEmpty()) lines << area;
     lines << u" Order By R_OrderNum"_s;
@@ -166,9 +182,21 @@ RoomBoard::LoadResult RoomBoard::FillGrid(int page) {
             while (qryRoomStatu.next()) rows.append(reader->extract(qryRoomStatu));
             qryRoomStatu.finish();
         }
-        const qsizetype recordCount = rows.size();
+        // Rooms of unticked legends are left out before the paging, so pages stay full.
+        QList<qsizetype> shownRows;
+        QList<TRoomState> shownRooms;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            TRoomState room = reader->read(rows.at(i));
+            if (!shown_[LegendOf(room)]) continue;
+            shownRows << i;
+            shownRooms << std::move(room);
+        }
+        const qsizetype recordCount = shownRooms.size();
         const qsizetype cellsPerPage = static_cast<qsizetype>(columns_) * rows_;
         // A grid too small for one cell has no pages rather than a division by zero.
+        const int pagesBefore = pageCount_;
+        const bool upBefore = pageUpEnabled_;
+        const bool downBefore = pageDownEnabled_;
         pageCount_ = cellsPerPage > 0
                          ? static_cast<int>(recordCount / cellsPerPage +
                                             (recordCount % cellsPerPage ? 1 : 0))
@@ -184,18 +212,23 @@ RoomBoard::LoadResult RoomBoard::FillGrid(int page) {
             pageDownEnabled_ = page < pageCount_;
         }
 
-        cells_.resize(cellsPerPage);
+        QList<std::optional<TRoomState>> cells(cellsPerPage);
         qsizetype next = first;
         for (qsizetype i = 0; i < cellsPerPage; ++i) {
-            cells_[i].reset();
             if (next >= recordCount) continue;
-            const RoomRow& row = rows.at(next++);
-            cells_[i] = reader->read(row);
-            cancelOverdueReservation(*cells_[i], *reader, row);
+            cells[i] = shownRooms.at(next);
+            cancelOverdueReservation(*cells[i], *reader, rows.at(shownRows.at(next)));
+            ++next;
         }
+        lastLoadChanged_ = cells != cells_ || pageCount_ != pagesBefore ||
+                           pageUpEnabled_ != upBefore || pageDownEnabled_ != downBefore;
+        cells_ = std::move(cells);
 
         RoomCounts counts;
-        if (readCounts(counts)) counts_ = counts;
+        if (readCounts(counts)) {
+            if (!counts_ || !(*counts_ == counts)) lastLoadChanged_ = true;
+            counts_ = counts;
+        }
         return LoadResult::Loaded;
     } catch (const DbError& e) {
         recordFailure(e.text());

@@ -25,6 +25,8 @@ struct RoomCounts {
     int Clear = 0;
     int Merge = 0;
     int Bad = 0;
+
+    bool operator==(const RoomCounts&) const = default;
 };
 
 // The eight legends in board order: cbNullRoom, cbLeadRoom, cbReserveRoom, cbInRoom,
@@ -34,6 +36,11 @@ enum LegendIndex : int {
     LegendClearingRoom, LegendLockRoom, LegendBadRoom, LegendCount
 };
 std::array<QString, LegendCount> LegendCaptions(const RoomCounts& counts);
+
+// The legend a room on the board belongs to, as its cell is coloured: under repair first,
+// then by its bill (reserved, led in while reserved, open, settling, "L" as cleaning), then
+// by the room's flag (led in, cleaning, merged; free otherwise).
+LegendIndex LegendOf(const TRoomState& room);
 
 // The two statements that count rooms by state for the legends: bills (open, reserved,
 // settling), then rooms (free, led in, cleaning, merged, under repair).
@@ -65,6 +72,10 @@ public:
     void setGridSize(int columns, int rows);
     int columns() const { return columns_; }
     int rows() const { return rows_; }
+    // Unticked legends hide their rooms from the board (all are shown at first); rooms
+    // under repair are on the board while theirs is ticked. The next load uses them.
+    void setLegendShown(LegendIndex legend, bool shown) { shown_[legend] = shown; }
+    bool legendShown(LegendIndex legend) const { return shown_[legend]; }
 
     enum class LoadResult {
         Loaded,            // cells, paging and (when they could be read) counts are new
@@ -75,6 +86,9 @@ public:
     // Loads the given page (1-based) into the cells.
     LoadResult FillGrid(int page);
     bool loadInProgress() const { return loading_; }
+    // Whether the last load changed what the board shows (cells, counts or paging): a load
+    // that found everything as it was needs no repaint.
+    bool lastLoadChanged() const { return lastLoadChanged_; }
 
     // Current page: starts at 1 and is changed only by the page commands, which then load.
     int currentPage() const { return currentPage_; }
@@ -117,6 +131,8 @@ private:
     bool pageUpEnabled_ = false;
     bool pageDownEnabled_ = false;
     bool loading_ = false;
+    bool lastLoadChanged_ = false;
+    std::array<bool, LegendCount> shown_{true, true, true, true, true, true, true, true};
     QList<std::optional<TRoomState>> cells_;
     std::optional<RoomCounts> counts_;
     QString errorLine_;

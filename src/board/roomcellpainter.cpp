@@ -28,6 +28,16 @@ constexpr qsizetype kMaxLaidOutTexts = 4000;
 
 }  // namespace
 
+FittedText FitCellText(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    if (width <= 0) return {QString(), 1.0};
+    const qreal need = metrics.horizontalAdvance(text);
+    if (need <= width) return {text, 1.0};
+    if (need * kMinSqueeze <= width) return {text, width / need};
+    const QString cut = metrics.elidedText(text, Qt::ElideRight, width / kMinSqueeze);
+    const qreal cutWidth = metrics.horizontalAdvance(cut);
+    return {cut, cutWidth <= width ? 1.0 : qMax(kMinSqueeze, width / cutWidth)};
+}
+
 int SlotSplit(int cellWidth) {
     const int half = cellWidth / 2;
     if (cellWidth % 2 == 0) return half;
@@ -57,7 +67,9 @@ RoomCellPainter::RoomCellPainter(const RoomBoardStyle& style)
              BoardFont(style.RoomTypeFontName, style.RoomTypeFontSize, false),
              BoardFont(style.OpenTimesFontName, style.OpenTimesFontSize, true),
              BoardFont(style.ManCountFontName, style.ManCountFontSize, false)},
-      metricsA_(fonts_[FontA]) {}
+      metricsA_(fonts_[FontA]),
+      metrics_{QFontMetricsF(fonts_[0]), QFontMetricsF(fonts_[1]), QFontMetricsF(fonts_[2]),
+               QFontMetricsF(fonts_[3]), QFontMetricsF(fonts_[4]), QFontMetricsF(fonts_[5])} {}
 
 const QStaticText& RoomCellPainter::laidOut(FontSlot font, const QString& text) const {
     QHash<QString, QStaticText>& cache = layouts_[font];
@@ -88,19 +100,31 @@ void RoomCellPainter::drawText(QPainter& p, FontSlot font, const QRect& rect, in
         p.setFont(fonts_[font]);
         fontOnPainter_ = font;
     }
-    const bool fits = x >= r.left() && x + size.width() <= r.left() + r.width() && y >= r.top() &&
-                      y + size.height() <= r.top() + r.height();
-    if (fits) {
+    if (size.width() <= r.width() && y >= r.top() && y + size.height() <= r.top() + r.height()) {
         p.drawStaticText(QPointF(x, y), laid);
         return;
     }
+    // Too wide for its slot: squeezed, or cut short, but never spilling into the next one.
+    const FittedText fitted = FitCellText(metrics_[font], text, r.width());
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.drawStaticText(QPointF(x, y), laid);
+    if (fitted.text == text && fitted.squeeze >= 1.0) {
+        p.drawStaticText(QPointF(x, y), laid);
+    } else {
+        const QStaticText& shown = laidOut(font, fitted.text);
+        const qreal shownWidth = shown.size().width() * fitted.squeeze;
+        qreal left = r.left();
+        if (alignment == CellAlignCenter) left += qMax<qreal>(0, (r.width() - shownWidth) / 2);
+        else if (alignment == CellAlignRight) left += qMax<qreal>(0, r.width() - shownWidth);
+        p.translate(left, y);
+        p.scale(fitted.squeeze, 1.0);
+        p.drawStaticText(QPointF(0, 0), shown);
+    }
     p.restore();
 }
 
 QColor RoomCellPainter::backgroundColor(const TRoomState& room) const {
+    if (room.UnderRepair) return style_.BackColor_BadRoom;
     const QString& state = room.MasterState;
     if (state.isEmpty()) {
         switch (room.RoomFlag) {
@@ -121,6 +145,7 @@ QColor RoomCellPainter::backgroundColor(const TRoomState& room) const {
 }
 
 QColor RoomCellPainter::textColor(const TRoomState& room) const {
+    if (room.UnderRepair) return style_.FontColor_BadRoom;
     const QString& state = room.MasterState;
     if (state.isEmpty()) {
         switch (room.RoomFlag) {
@@ -191,6 +216,12 @@ void RoomCellPainter::paint(QPainter& p, const QRect& cell, const TRoomState* ro
     if (style_.ShowLowLimitMoney) roomType += u'(' + room->MinimumCharge + u')';
     drawText(p, FontRoomType, ltrb(L, T + style_.RoomTypeTop, R, T + style_.BTop), CellAlignCenter, roomType);
 
+    if (room->UnderRepair) {
+        // What is wrong with the room, where a bill's details would be.
+        drawText(p, FontB, ltrb(L, T + style_.BTop, R, B), CellAlignCenter,
+                 room->RepairReason.trimmed().isEmpty() ? u"维修"_s : room->RepairReason.trimmed());
+        return;
+    }
     paintStateBlock(p, L, T, R, B, *room, color);
 }
 

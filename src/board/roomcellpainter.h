@@ -20,6 +20,17 @@ struct TRoomState;
 // even: 111 gives 56 (55.5), 113 gives 56 (56.5).
 int SlotSplit(int cellWidth);
 
+// How a text is shown in a slot `width` pixels wide: as it is when it fits; squeezed
+// across (down to kMinSqueeze of its width) when that is enough; otherwise cut with "…" so
+// that the squeezed rest fits. Times such as "开:19:07:05" keep every digit this way, and a
+// long name never runs into its neighbour.
+struct FittedText {
+    QString text;
+    qreal squeeze = 1.0;  // horizontal scale, kMinSqueeze..1
+};
+inline constexpr qreal kMinSqueeze = 0.75;
+FittedText FitCellText(const QFontMetricsF& metrics, const QString& text, qreal width);
+
 // A style set's font: Windows font names of the back office map to the CJK fonts of the
 // station, and point sizes are taken at the 96 dpi the style sets were designed for.
 QFont BoardFont(const QString& name, int pointSize, bool bold);
@@ -35,6 +46,7 @@ public:
     void paint(QPainter& painter, const QRect& cell, const TRoomState* room,
                bool selectedFocused) const;
 
+    // Rooms under repair take the repair colours whatever their bill says.
     // The colours a cell starts with, before any slot changes its text colour.
     QColor backgroundColor(const TRoomState& room) const;
     QColor textColor(const TRoomState& room) const;
@@ -60,6 +72,7 @@ private:
     RoomBoardStyle style_;
     std::array<QFont, FontCount> fonts_;
     QFontMetrics metricsA_;
+    std::array<QFontMetricsF, FontCount> metrics_;
     mutable std::array<QHash<QString, QStaticText>, FontCount> layouts_;
     mutable int fontOnPainter_ = -1;  // the font last set during the current cell
 };

@@ -51,6 +51,8 @@ struct TRoomState {
 
     // The text a cell slot shows for a display code (0..20); other codes show nothing.
     QString displayText(int code) const;
+
+    bool operator==(const TRoomState&) const = default;
 };
 
 class SqlQuery;

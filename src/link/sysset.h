@@ -126,6 +126,14 @@ public:
     QString PcscReader;                              // empty: the first reader listed
     QString PcscByteOrder = QStringLiteral("lsb");  // how a card's UID makes its number
 
+    // The alarm when the station stops printing (section [Station], see README): after how
+    // many seconds of a stop or a wait, how often it sounds again, the venue's own sound
+    // command (empty: the station's tone), and whether it sounds at all.
+    int AlarmAfterSeconds = 30;
+    int AlarmRepeatSeconds = 20;
+    QString AlarmCommand;
+    bool AlarmSound = true;
+
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it
     QString BroadcastAddress = QStringLiteral("255.255.255.255");  // where "901" requests go

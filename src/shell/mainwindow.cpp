@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,10 @@
 #include <QVBoxLayout>
 
 #include "dispatch/dispatchcycle.h"
+#include "link/dberror.h"
+#include "shell/alarm/alarmsounder.h"
+#include "shell/alarm/stationalarm.h"
+#include "shell/alarm/waitingwork.h"
 #include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/handlererror.h"
 #include "dispatch/ui/selectprintwindow.h"
@@ -22,6 +27,7 @@
 #include "link/clientinfo.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
+#include "platform/core/clock.h"
 #include "platform/printing/ticketcanvas.h"
 #include "platform/ui/noticetableview.h"
 #include "shell/stationconsumptionviewer.h"
@@ -42,7 +48,7 @@ QToolButton* largeButton(const QString& name, const QString& caption, CommandGly
     button->setIcon(commandIcon(glyph));
     button->setIconSize(QSize(36, 36));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setMinimumSize(84, 72);
+    button->setMinimumSize(80, 72);  // ten of them and their groups fit 1024 px
     button->setAutoRaise(true);
     return button;
 }
@@ -69,6 +75,18 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(4, 0, 4, 0);
     column->addWidget(makeRibbon());
+    // One banner for what needs the staff's attention, across the whole window.
+    banner_ = new QLabel(central);
+    banner_->setObjectName(u"lblAttention"_s);
+    banner_->setWordWrap(true);
+    banner_->setMinimumHeight(44);
+    banner_->setContentsMargins(12, 4, 12, 4);
+    QFont bannerFont = banner_->font();
+    bannerFont.setPixelSize(22);
+    bannerFont.setBold(true);
+    banner_->setFont(bannerFont);
+    banner_->hide();
+    column->addWidget(banner_);
     split_ = new QSplitter(Qt::Horizontal, central);
     boardSlot_ = new QWidget(split_);
     new QVBoxLayout(boardSlot_);
@@ -89,7 +107,14 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     connect(AutoPrint, &QTimer::timeout, this, &TfrmMain::AutoPrintTimer);
     cycle_->setPresenter(presenter_.get());
     connect(btnPauseAutoPrint, &QPushButton::clicked, this, &TfrmMain::btnPauseAutoPrintClick);
-    connect(cycle_, &DispatchCycle::pauseCaptionChanged, btnPauseAutoPrint, &QPushButton::setText);
+    // Caption and icon say the same thing: what a tap does now.
+    connect(cycle_, &DispatchCycle::pauseCaptionChanged, this, [this] {
+        showPauseState();
+        updateAttention();
+    });
+    alarm_ = std::make_unique<StationAlarm>(
+        sys_.clock(), AlarmSettings{sys_.AlarmAfterSeconds, sys_.AlarmRepeatSeconds});
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::updateAttention);
     connect(cycle_, &DispatchCycle::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
     // After a group went out more may be waiting: the next tick starts at once.
     connect(cycle_, &DispatchCycle::groupWentOut, this, [this] {
@@ -278,6 +303,68 @@ void TfrmMain::AutoPrintTimer() {
 }
 
 void TfrmMain::btnPauseAutoPrintClick() { cycle_->btnPauseAutoPrintClick(); }
+
+void TfrmMain::showPauseState() {
+    const bool paused = AutoPrintPaused;
+    btnPauseAutoPrint->setText(paused ? u"继续打单"_s : u"暂停打单"_s);
+    btnPauseAutoPrint->setIcon(commandIcon(paused ? CommandGlyph::Resume : CommandGlyph::Pause, 24));
+}
+
+void TfrmMain::setAlarmSounder(std::unique_ptr<AlarmSounder> sounder) { sounder_ = std::move(sounder); }
+
+void TfrmMain::updateAttention() {
+    StationFacts facts = alarm_->facts();
+    facts.linkDown = !sys_.acOkSys.isOpen();
+    facts.paused = AutoPrintPaused;
+    facts.setAsideText = cycle_->setAsideText();
+    const TicketCanvas* printer = cycle_->ticketOutput().canvas;
+    facts.printerFault = printer && printer->lastFault() != PrinterFault::None ? printer->lastFaultText()
+                                                                              : QString();
+    // While the link is down the last count stands: the orders are still waiting.
+    if (!facts.linkDown) {
+        try {
+            const WaitingWork work = ReadWaitingWork(sys_, PrinterNos);
+            facts.waitingGroups = work.groups;
+            facts.oldestWaiting = work.oldestInput;
+        } catch (const DbError&) {
+            facts.linkDown = true;
+        }
+    }
+    if (alarm_->update(facts) && sounder_) sounder_->ring();
+
+    if (alarm_->raised()) {
+        bannerKind_ = Banner::Alarm;
+        banner_->setText(alarm_->bannerText());
+        banner_->setStyleSheet(u"QLabel { background: #c62828; color: white; }"_s);
+    } else if (facts.paused) {
+        bannerKind_ = Banner::Paused;
+        banner_->setText(PausedBannerText(facts.waitingGroups, facts.oldestWaiting, sys_.clock().now()));
+        banner_->setStyleSheet(u"QLabel { background: #ffb300; color: black; }"_s);
+    } else {
+        bannerKind_ = Banner::Hidden;
+        banner_->clear();
+    }
+    banner_->setVisible(bannerKind_ != Banner::Hidden);
+}
+
+QString TfrmMain::bannerText() const { return bannerKind_ == Banner::Hidden ? QString() : banner_->text(); }
+
+bool TfrmMain::requestExit() {
+    if (exitGuard_ && !exitGuard_()) return false;
+    exitAllowed_ = true;
+    const bool closed = close();
+    exitAllowed_ = false;
+    return closed;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // The close button (the window system's request) asks like "退出系统" does.
+    if (event->spontaneous() && !exitAllowed_ && exitGuard_ && !exitGuard_()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TfrmMain::setBoardPanel(QWidget* panel) {
     panel->setParent(boardSlot_);

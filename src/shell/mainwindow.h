@@ -24,6 +24,8 @@ class PrintedItemsModel;
 class DispatchCycle;
 class CardRouter;
 class SelectPrintPresenter;
+class StationAlarm;
+class AlarmSounder;
 class StationConsumptionViewer;
 class WineServiceClient;
 
@@ -52,6 +54,22 @@ public:
     void setCardPoller(std::function<void()> pollCards) { pollCards_ = std::move(pollCards); }
     // Runs when the window goes away (closing the card reader).
     void setShutdown(std::function<void()> shutdown) { shutdown_ = std::move(shutdown); }
+    // Asked before "退出系统" or the window's close button end the station; none: no question.
+    // A close by the program itself (a timed run's end) is not asked about.
+    void setExitGuard(std::function<bool()> guard) { exitGuard_ = std::move(guard); }
+    // "退出系统": closes the window once the exit guard lets it; answers whether it closed.
+    bool requestExit();
+    // Sounds the alarm; none: the alarm only shows its banner.
+    void setAlarmSounder(std::unique_ptr<AlarmSounder> sounder);
+
+    // The banner over the board and the dispatched list: red while the alarm is up, amber
+    // while printing is paused, hidden otherwise. Refreshed on every refresh tick and when
+    // the pause changes.
+    void updateAttention();
+    enum class Banner { Hidden, Paused, Alarm };
+    Banner bannerKind() const { return bannerKind_; }
+    QString bannerText() const;
+    const StationAlarm& alarm() const { return *alarm_; }
 
     void FillStatusBar();
     void Timer1Timer();
@@ -100,7 +118,11 @@ public:
     QPushButton* btnPauseAutoPrint = nullptr;
     QTableView* grdPrinted = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void showPauseState();
     void FormCreate();
     void FormDestroy();
     QWidget* makeRibbon();
@@ -113,6 +135,12 @@ private:
     std::function<void()> loadBoard_;
     std::function<void()> pollCards_;
     std::function<void()> shutdown_;
+    std::function<bool()> exitGuard_;
+    bool exitAllowed_ = false;
+    std::unique_ptr<StationAlarm> alarm_;
+    std::unique_ptr<AlarmSounder> sounder_;
+    QLabel* banner_ = nullptr;
+    Banner bannerKind_ = Banner::Hidden;
     std::unique_ptr<SelectPrintPresenter> presenter_;
     std::unique_ptr<StationConsumptionViewer> viewer_;
     WineServiceClient* wineService_ = nullptr;

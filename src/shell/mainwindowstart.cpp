@@ -4,6 +4,9 @@
 #include <QToolButton>
 
 #include "board/roomboardstyle.h"
+#include "shell/alarm/soundeffectsounder.h"
+#include "shell/exitguard.h"
+#include "shell/exitpassworddialog.h"
 #include "shell/mainwindow.h"
 #include "shell/ribboncommands.h"
 #include "shell/stationconsumptionviewer.h"
@@ -15,6 +18,8 @@
 #include "link/clientinfo.h"
 #include "link/sysset.h"
 #include "platform/report/reportengine.h"
+#include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;
@@ -94,7 +99,19 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     window->AutoPrint->start();
     window->FillStatusBar();
     window->Timer1->start();
-    if (options.show) window->showMaximized();
+    // Ending the station stops all printing: ask first; a kiosk also wants the password.
+    const bool kiosk = !options.unattendedPrintPoint.isEmpty();
+    TfrmMain* shown = window.get();
+    window->setExitGuard([&sys, kiosk, shown, decode = options.decodePassword] {
+        return ConfirmExit(sys, kiosk, [shown] { return ExitPasswordDialog::ask(shown); }, decode);
+    });
+    window->setAlarmSounder(MakeAlarmSounder(sys, [&sys](const QString& text) {
+        AppendErrorLine(sys.LogDir, sys.clock().now(), u"Alarm:"_s, text);
+    }));
+    if (options.show) {
+        if (kiosk) window->showFullScreen();
+        else window->showMaximized();
+    }
     start.window = std::move(window);
     return start;
 }

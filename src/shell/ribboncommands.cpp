@@ -88,7 +88,11 @@ void openChangePass(CommandContext& c) {
 
 void checkForUpdate(CommandContext& c) { CheckForUpdate(c.sys, c.executableName, SystemUpdateCheckActions()); }
 
-void closeMainWindow(CommandContext& c) { c.parent->close(); }
+// Ending the station stops all printing here: the main window asks first.
+void closeMainWindow(CommandContext& c) {
+    if (c.mainWindow) c.mainWindow->requestExit();
+    else c.parent->close();
+}
 
 bool hasReportPrinter(const CommandContext& c) { return c.reportPrinter != nullptr; }
 

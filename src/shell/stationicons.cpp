@@ -146,6 +146,12 @@ QIcon commandIcon(CommandGlyph glyph, int size) {
             p.drawRoundedRect(QRectF(s * 0.25, s * 0.2, s * 0.15, s * 0.6), 2, 2);
             p.drawRoundedRect(QRectF(s * 0.6, s * 0.2, s * 0.15, s * 0.6), 2, 2);
             break;
+        case CommandGlyph::Resume: {
+            p.setBrush(QColor(0x2e, 0x7d, 0x32));
+            const QPointF play[] = {{s * 0.28, s * 0.18}, {s * 0.82, s * 0.5}, {s * 0.28, s * 0.82}};
+            p.drawPolygon(play, 3);
+            break;
+        }
     }
     return QIcon(pixmap);
 }

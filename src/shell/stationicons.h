@@ -13,7 +13,7 @@ QPixmap connectionPixmap(ConnectionIcon state, int size = 16);
 // Pictures of the ribbon commands, drawn here so the station ships no image files.
 enum class CommandGlyph {
     Transfer, ProfitLoss, Stock, OutOfStock, RoomChange, ReturnSignOff, Report, Update,
-    Password, Exit, Query, Pause
+    Password, Exit, Query, Pause, Resume
 };
 QIcon commandIcon(CommandGlyph glyph, int size = 40);
 

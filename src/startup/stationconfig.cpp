@@ -113,6 +113,12 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.WineServiceHost = ini.readString(station, u"WineServiceHost"_s, sys.WineServiceHost);
     sys.PcscReader = ini.readString(station, u"PcscReader"_s, sys.PcscReader);
     sys.PcscByteOrder = ini.readString(station, u"PcscByteOrder"_s, sys.PcscByteOrder);
+    sys.AlarmAfterSeconds =
+        qMax(1, ini.readInteger(station, u"AlarmAfter"_s, sys.AlarmAfterSeconds));
+    sys.AlarmRepeatSeconds =
+        qMax(1, ini.readInteger(station, u"AlarmRepeat"_s, sys.AlarmRepeatSeconds));
+    sys.AlarmCommand = ini.readString(station, u"AlarmCommand"_s, sys.AlarmCommand);
+    sys.AlarmSound = ini.readInteger(station, u"AlarmSound"_s, sys.AlarmSound ? 1 : 0) != 0;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "board/boardvenue_fixture.h"
 #include "board/consumptionviewer.h"
@@ -250,7 +251,9 @@ TEST_F(RoomBoardTest, TwoCurrentBillsOfOneRoomFillTwoCells) {
     EXPECT_TRUE(only(u"102"_s).MasterState.isEmpty());
 }
 
-TEST_F(RoomBoardTest, RoomsUnderRepairNeverShowButAreCounted) {
+// Rooms under repair are on the board in their own colours while their legend is ticked,
+// and counted either way.
+TEST_F(RoomBoardTest, RoomsUnderRepairShowWhileTheirLegendIsTickedAndAreCounted) {
     venue.room(u"101"_s, 1);
     venue.room(u"102"_s, 2, {{"R_IfBad", 1}});
     venue.room(u"103"_s, 3, {{"R_Flag", 1}});
@@ -263,6 +266,11 @@ TEST_F(RoomBoardTest, RoomsUnderRepairNeverShowButAreCounted) {
     venue.master(u"M7"_s, u"107"_s, u"S"_s);
     venue.master(u"M8"_s, u"103"_s, u"R"_s);
     venue.master(u"M9"_s, u"108"_s, u"I"_s);
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    EXPECT_TRUE(shownRooms().contains(u"102"_s));
+    EXPECT_TRUE(only(u"102"_s).UnderRepair);
+    EXPECT_EQ(shownRooms().size(), 8);
+    board.setLegendShown(LegendBadRoom, false);
     ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
     EXPECT_FALSE(shownRooms().contains(u"102"_s));
     EXPECT_EQ(shownRooms().size(), 7);
@@ -512,4 +520,75 @@ TEST_F(RoomBoardTest, OtherErrorsGoToTheDaysErrorFileAndTheCaption) {
     QFile file(QDir(station.dir()).filePath(ErrorFileName(QDate(2026, 3, 14))));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), board.errorLine() + u'\n');
+}
+
+TEST(RoomLegend, EachRoomBelongsToTheLegendOfItsColour) {
+    struct Case {
+        QString state;
+        int flag;
+        bool repair;
+        LegendIndex legend;
+    };
+    const Case cases[] = {
+        {QString(), 0, false, LegendNullRoom}, {QString(), 2, false, LegendNullRoom},
+        {QString(), 1, false, LegendLeadRoom}, {QString(), 4, false, LegendClearingRoom},
+        {QString(), 6, false, LegendLockRoom}, {u"R"_s, 0, false, LegendReserveRoom},
+        {u"R"_s, 1, false, LegendLeadRoom},    {u"I"_s, 0, false, LegendInRoom},
+        {u"S"_s, 4, false, LegendSettleRoom},  {u"L"_s, 0, false, LegendClearingRoom},
+        {u"I"_s, 0, true, LegendBadRoom},      {QString(), 0, true, LegendBadRoom},
+    };
+    for (const Case& c : cases) {
+        TRoomState room;
+        room.MasterState = c.state;
+        room.RoomFlag = c.flag;
+        room.UnderRepair = c.repair;
+        EXPECT_EQ(LegendOf(room), c.legend) << c.state.toStdString() << " flag " << c.flag << " repair " << c.repair;
+    }
+}
+
+// Unticked legends take their rooms off the board before the paging: the pages stay full
+// and count only what is shown.
+TEST_F(RoomBoardTest, UntickedLegendsHideTheirRoomsAndThePagesCloseUp) {
+    addRooms(30);
+    for (int n = 1; n <= 30; n += 3) venue.master(u"M"_s + QString::number(n), roomName(n), u"I"_s);
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    EXPECT_EQ(board.pageCount(), 2);
+    board.setLegendShown(LegendNullRoom, false);
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    EXPECT_EQ(board.pageCount(), 1);
+    EXPECT_EQ(shownRooms(), (QStringList{u"R01"_s, u"R04"_s, u"R07"_s, u"R10"_s, u"R13"_s, u"R16"_s,
+                                         u"R19"_s, u"R22"_s, u"R25"_s, u"R28"_s}));
+    board.setLegendShown(LegendInRoom, false);
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    EXPECT_TRUE(shownRooms().isEmpty());
+    EXPECT_EQ(board.pageCount(), 0);
+    // The counts still cover every room.
+    EXPECT_EQ(LegendCaptions(*board.counts())[LegendNullRoom], u"空房 (20)"_s);
+}
+
+// The refresh tick reloads every 1.2 s; only a load that changed something asks for a repaint.
+TEST_F(RoomBoardTest, ALoadTellsWhetherTheBoardChanged) {
+    addRooms(3);
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    EXPECT_TRUE(board.lastLoadChanged());
+    ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+    EXPECT_FALSE(board.lastLoadChanged());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a bill opens", [&] { venue.master(u"M1"_s, u"R02"_s, u"I"_s); }},
+        {"its food money grows", [&] { station.exec(u"update Master set MT_FoodMoney=120"_s); }},
+        {"a room not on this board counts", [&] { venue.room(u"X99"_s, 99, {{"R_CountSales", 1}, {"RR_ID", 2}}); board.setRegion(2, u"一楼"_s); }},
+        {"the grid grows", [&] { board.setGridSize(7, 4); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+        EXPECT_TRUE(board.lastLoadChanged());
+        ASSERT_EQ(board.FillGrid(1), RoomBoard::LoadResult::Loaded);
+        EXPECT_FALSE(board.lastLoadChanged());
+    }
 }

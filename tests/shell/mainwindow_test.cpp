@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -138,15 +139,21 @@ TEST(MainWindow, PauseButtonAndTheDispatchedList) {
     window.PrinterNos = {u"01"_s};
     window.dispatchCycle().setWait([](int) {});
 
+    // The button says what a tap does now, in the station's one wording, and its icon
+    // changes with it.
+    const QImage pauseIcon = window.btnPauseAutoPrint->icon().pixmap(24).toImage();
+    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"暂停打单"_s);
     window.btnPauseAutoPrint->click();
-    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"继续打印"_s);
+    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"继续打单"_s);
+    EXPECT_NE(window.btnPauseAutoPrint->icon().pixmap(24).toImage(), pauseIcon);
     EXPECT_EQ(station.prompter().texts, QStringList{u"打印已被暂停!"_s});
     ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
     EXPECT_EQ(window.printedItems()->rowCount(), 0);  // paused: nothing goes out
     EXPECT_TRUE(canvas.documents.isEmpty());
 
     window.btnPauseAutoPrint->click();
-    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"暂停打印"_s);
+    EXPECT_EQ(window.btnPauseAutoPrint->text(), u"暂停打单"_s);
+    EXPECT_EQ(window.btnPauseAutoPrint->icon().pixmap(24).toImage(), pauseIcon);
     ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
     EXPECT_EQ(canvas.documents.size(), 1);
     ASSERT_EQ(window.printedItems()->rowCount(), 1);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "shell/exitguard.h"
+#include "shell/exitpassworddialog.h"
 #include "shell/mainwindow.h"
 #include "shell/mainwindowstart.h"
 #include "shell/ribboncommands.h"
@@ -202,9 +205,23 @@ TEST(RibbonCommands, MainWindowEnablesWhatTheStationRuns) {
     start.window->findChild<QAbstractButton*>(u"btnModifyPassWord"_s)->click();
     EXPECT_TRUE(sawPasswordWindow);
 
+    // "退出系统" on this kiosk asks, then wants the print point's password (it has none).
     start.window->show();
-    start.window->findChild<QAbstractButton*>(u"btnExit"_s)->click();
-    EXPECT_FALSE(start.window->isVisible());
+    for (const QString& typed : {u"9"_s, QString()}) {
+        bool sawExitPassword = false;
+        onModals(&waiting, [&](QDialog* dialog) {
+            auto* exit = qobject_cast<ExitPasswordDialog*>(dialog);
+            sawExitPassword = exit != nullptr;
+            if (exit) exit->passwordBox()->setText(typed);
+            dialog->accept();
+            return false;
+        });
+        venue.station.prompter().clear();
+        start.window->findChild<QAbstractButton*>(u"btnExit"_s)->click();
+        EXPECT_TRUE(sawExitPassword);
+        EXPECT_EQ(venue.station.prompter().texts.value(0), QString::fromUtf16(kExitQuestion));
+        EXPECT_EQ(start.window->isVisible(), !typed.isEmpty()) << typed.toStdString();
+    }
 }
 
 // The main window with its working ribbon. The ribbon fits a 1024x768 screen by itself.

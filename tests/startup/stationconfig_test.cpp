@@ -180,3 +180,31 @@ TEST(StationConfig, PrinterAcceptTimeoutHasItsDefaultAndCanBeSet) {
     readConfig(sys, dir, u"[Station]\r\nPrinterAcceptTimeout=40\r\n"_s);
     EXPECT_EQ(sys.PrinterAcceptTimeout, 40);
 }
+
+// The alarm's settings: defaults, values, and delays that cannot be below a second.
+TEST(StationConfig, AlarmSettings) {
+    struct Case {
+        const char16_t* lines;
+        int after;
+        int repeat;
+        QString command;
+        bool sound;
+    };
+    const Case cases[] = {
+        {u"", 30, 20, QString(), true},
+        {u"AlarmAfter=45\r\nAlarmRepeat=10\r\nAlarmCommand=aplay \"/srv/sounds/bar bell.wav\"\r\nAlarmSound=0\r\n",
+         45, 10, u"aplay \"/srv/sounds/bar bell.wav\""_s, false},
+        {u"AlarmAfter=0\r\nAlarmRepeat=-5\r\nAlarmSound=1\r\n", 1, 1, QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.lines).toStdString());
+        TestStation station;
+        QTemporaryDir dir;
+        TSysset& sys = station.sys();
+        readConfig(sys, dir, u"[Station]\r\n"_s + QString::fromUtf16(c.lines));
+        EXPECT_EQ(sys.AlarmAfterSeconds, c.after);
+        EXPECT_EQ(sys.AlarmRepeatSeconds, c.repeat);
+        EXPECT_EQ(sys.AlarmCommand, c.command);
+        EXPECT_EQ(sys.AlarmSound, c.sound);
+    }
+}

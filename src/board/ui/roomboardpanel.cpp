@@ -39,6 +39,7 @@ RoomBoardGrid::RoomBoardGrid(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    refit();
 }
 
 void RoomBoardGrid::setSource(const RoomBoard* board, const RoomCellPainter* painter) {
@@ -48,17 +49,21 @@ void RoomBoardGrid::setSource(const RoomBoard* board, const RoomCellPainter* pai
 }
 
 void RoomBoardGrid::setCellSize(int width, int height) {
-    cellWidth_ = qMax(1, width);
-    cellHeight_ = qMax(1, height);
-    update();
+    styleCell_ = QSize(qMax(1, width), qMax(1, height));
+    refit();
 }
 
-int RoomBoardGrid::columnCount() const { return width() / (cellWidth_ + kGridLineWidth); }
-int RoomBoardGrid::rowCount() const { return height() / (cellHeight_ + kGridLineWidth); }
+void RoomBoardGrid::refit() { update(); }
+
+void RoomBoardGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refit();
+}
 
 QRect RoomBoardGrid::cellRect(int column, int row) const {
-    return QRect(column * (cellWidth_ + kGridLineWidth), row * (cellHeight_ + kGridLineWidth),
-                 cellWidth_, cellHeight_);
+    const BoardFit f = fit();
+    return QRect(column * (f.cellWidth + kGridLineWidth), row * (f.cellHeight + kGridLineWidth),
+                 f.cellWidth, f.cellHeight);
 }
 
 void RoomBoardGrid::setCurrentCell(int column, int row) {
@@ -72,8 +77,9 @@ void RoomBoardGrid::setCurrentCell(int column, int row) {
 
 bool RoomBoardGrid::cellAtPoint(const QPoint& point, int& column, int& row) const {
     if (point.x() < 0 || point.y() < 0) return false;
-    column = point.x() / (cellWidth_ + kGridLineWidth);
-    row = point.y() / (cellHeight_ + kGridLineWidth);
+    const BoardFit f = fit();
+    column = point.x() / (f.cellWidth + kGridLineWidth);
+    row = point.y() / (f.cellHeight + kGridLineWidth);
     return column < columnCount() && row < rowCount();
 }
 
@@ -145,12 +151,14 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
     for (int i = 0; i < LegendCount; ++i) {
         auto* box = new QCheckBox(captions[i], this);
         box->setObjectName(QString::fromUtf16(kLegendNames[i]));
-        box->setChecked(true);  // legends only: the state filters nothing
+        box->setChecked(true);  // every state is shown at first
         box->setFont(controlFont);
-        box->setMinimumHeight(kTouchHeight - 8);
+        box->setMinimumHeight(kTouchHeight);
         box->setAutoFillBackground(true);
         box->setFocusPolicy(Qt::NoFocus);
         legends_[i] = box;
+        const auto legend = static_cast<LegendIndex>(i);
+        connect(box, &QCheckBox::toggled, this, [this, legend](bool shown) { legendToggled(legend, shown); });
     }
 
     cbRoomRegion_ = new QComboBox(this);
@@ -272,9 +280,17 @@ void RoomBoardPanel::pageDown() {
     showResult(board_.pageDown());
 }
 
+void RoomBoardPanel::legendToggled(LegendIndex legend, bool shown) {
+    board_.setLegendShown(legend, shown);
+    prepareLoad();
+    showResult(board_.FillGrid(board_.currentPage()));
+}
+
 void RoomBoardPanel::showResult(RoomBoard::LoadResult result) {
     switch (result) {
         case RoomBoard::LoadResult::Loaded:
+            // The refresh tick loads every 1.2 s; most loads find the board as it was.
+            if (!board_.lastLoadChanged()) break;
             btnPageUp_->setEnabled(board_.pageUpEnabled());
             btnPageDown_->setEnabled(board_.pageDownEnabled());
             if (const auto counts = board_.counts()) {
@@ -283,6 +299,7 @@ void RoomBoardPanel::showResult(RoomBoard::LoadResult result) {
                 arrangeLegends();  // larger counts may need wider columns
             }
             grid_->update();
+            ++repaints_;
             break;
         case RoomBoard::LoadResult::Failed:
             emit captionChanged(board_.errorLine());

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "board/boardfit.h"
 #include "board/roomboard.h"
 #include "board/roomboardstyle.h"
 #include "board/roomcellpainter.h"
@@ -28,12 +29,15 @@ public:
     explicit RoomBoardGrid(QWidget* parent = nullptr);
 
     void setSource(const RoomBoard* board, const RoomCellPainter* painter);
+    // The style set's cell size: the least each cell gets.
     void setCellSize(int width, int height);
-    int cellWidth() const { return cellWidth_; }
-    int cellHeight() const { return cellHeight_; }
-    // Integer division of the grid's size by cell size + grid line.
-    int columnCount() const;
-    int rowCount() const;
+    int cellWidth() const { return styleCell_.width(); }
+    int cellHeight() const { return styleCell_.height(); }
+    // The cells' size as drawn: the style's, grown to fill the grid (FitBoardCells).
+    QSize shownCellSize() const { const BoardFit f = fit(); return QSize(f.cellWidth, f.cellHeight); }
+    // As many as cells of the style's size (+ grid line) fit the grid.
+    int columnCount() const { return fit().columns; }
+    int rowCount() const { return fit().rows; }
 
     int currentColumn() const { return column_; }
     int currentRow() const { return row_; }
@@ -52,14 +56,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void refit();
+    // Taken from the grid's size whenever asked: a hidden grid gets no resize events.
+    BoardFit fit() const { return FitBoardCells(size(), styleCell_, kGridLineWidth); }
     bool cellAtPoint(const QPoint& point, int& column, int& row) const;
 
     const RoomBoard* board_ = nullptr;
     const RoomCellPainter* painter_ = nullptr;
-    int cellWidth_ = 111;
-    int cellHeight_ = 70;
+    QSize styleCell_{111, 70};
     int column_ = 0;
     int row_ = 0;
 };
@@ -92,6 +99,8 @@ public:
     QComboBox* regionChoice() const { return cbRoomRegion_; }
     QPushButton* pageUpButton() const { return btnPageUp_; }
     QPushButton* pageDownButton() const { return btnPageDown_; }
+    // How often a load changed the board and asked for a repaint.
+    int repaintRequests() const { return repaints_; }
 
 public slots:
     // The refresh timer's load of the current page; skipped while a load is in progress.
@@ -111,6 +120,8 @@ protected:
 
 private:
     void showResult(RoomBoard::LoadResult result);
+    // A legend ticked or unticked: its rooms show or hide at once.
+    void legendToggled(LegendIndex legend, bool shown);
     void prepareLoad();
     // Puts the legends in as many columns (up to four) as their widest caption allows, so
     // that no caption is cut, whatever the width the main window leaves the board.
@@ -127,6 +138,7 @@ private:
     QPushButton* btnPageUp_ = nullptr;
     QPushButton* btnPageDown_ = nullptr;
     RoomBoardGrid* grid_ = nullptr;
+    int repaints_ = 0;
 };
 
 }  // namespace servora

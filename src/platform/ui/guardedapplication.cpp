@@ -5,12 +5,16 @@
 #include <exception>
 
 #include "platform/core/prompter.h"
+#include "platform/ui/screenfit.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Every window of the program fits the counter's screen when it is shown.
+    installEventFilter(new ScreenFit(this));
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -134,6 +134,47 @@ TEST_F(PanelTest, AFailedLoadTellsTheMainWindowsCaption) {
     EXPECT_EQ(captions.size(), 1);
 }
 
+// Unticking a legend takes its rooms off the board at once; ticking brings them back.
+TEST_F(PanelTest, LegendCheckBoxesFilterTheBoard) {
+    for (int n = 1; n <= 6; ++n) venue.room(u"R"_s + QString::number(n), n, {{"R_IfBad", n == 6 ? 1 : 0}});
+    venue.master(u"M2"_s, u"R2"_s, u"I"_s);
+    venue.master(u"M3"_s, u"R3"_s, u"S"_s);
+    sizeGrid(4, 2);
+    panel.FillGrid();
+    auto shown = [&] {
+        QStringList rooms;
+        for (const auto& cell : panel.board().cells())
+            if (cell) rooms << cell->RoomNo;
+        return rooms;
+    };
+    EXPECT_EQ(shown(), (QStringList{u"R1"_s, u"R2"_s, u"R3"_s, u"R4"_s, u"R5"_s, u"R6"_s}));
+    panel.legend(LegendNullRoom)->click();
+    EXPECT_FALSE(panel.legend(LegendNullRoom)->isChecked());
+    EXPECT_EQ(shown(), (QStringList{u"R2"_s, u"R3"_s, u"R6"_s}));
+    panel.legend(LegendBadRoom)->click();
+    EXPECT_EQ(shown(), (QStringList{u"R2"_s, u"R3"_s}));
+    panel.FillGrid();  // the refresh tick keeps the choice
+    EXPECT_EQ(shown(), (QStringList{u"R2"_s, u"R3"_s}));
+    panel.legend(LegendNullRoom)->click();
+    EXPECT_EQ(shown(), (QStringList{u"R1"_s, u"R2"_s, u"R3"_s, u"R4"_s, u"R5"_s}));
+    EXPECT_EQ(panel.legend(LegendNullRoom)->text(), u"空房 (4)"_s);  // counts cover every room
+}
+
+// The refresh tick's loads ask for a repaint only when the board changed.
+TEST_F(PanelTest, RepaintsOnlyWhenTheLoadedDataChanged) {
+    venue.room(u"R1"_s, 1);
+    sizeGrid(2, 2);
+    panel.FillGrid();
+    EXPECT_EQ(panel.repaintRequests(), 1);
+    for (int tick = 0; tick < 5; ++tick) panel.FillGrid();
+    EXPECT_EQ(panel.repaintRequests(), 1);
+    venue.master(u"M1"_s, u"R1"_s, u"I"_s);
+    panel.FillGrid();
+    EXPECT_EQ(panel.repaintRequests(), 2);
+    panel.FillGrid();
+    EXPECT_EQ(panel.repaintRequests(), 2);
+}
+
 TEST_F(PanelTest, TheStyleSetsCellSizeAndLegendColours) {
     RoomBoardStyle style = RoomBoardStyle::initial();
     style.GridCellWidth = 90;

@@ -254,3 +254,39 @@ TEST(RoomCellPainter, TheSelectedCellHasABlackOutlineOfTheStylesWidth) {
     EXPECT_EQ(image.pixelColor(1, 35), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(6, 35), s.BackColor_OpenedRoom);
 }
+
+// A text too wide for its slot is squeezed a little or cut with "…", never clipped mid-glyph
+// or run into the next slot.
+TEST(CellTextFit, SqueezesALittleThenCutsShort) {
+    const QFontMetricsF metrics(BoardFont(u"宋体"_s, 9, false));
+    const QString time = u"开:19:07:05"_s;
+    const qreal timeWidth = metrics.horizontalAdvance(time);
+    struct Case {
+        const char* what;
+        QString text;
+        qreal width;
+        bool whole;    // the whole text shown
+        int squeezed;  // 1 yes, 0 no, -1 either
+    };
+    const Case cases[] = {
+        {"fits", time, timeWidth + 1, true, 0},
+        {"a little too wide", time, timeWidth * 0.8, true, 1},
+        {"far too wide", u"营销一部(VIP客户组)欧阳晓明"_s, 40, false, -1},
+        {"no room", time, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FittedText fitted = FitCellText(metrics, c.text, c.width);
+        EXPECT_EQ(fitted.text == c.text, c.whole) << fitted.text.toStdString();
+        if (c.squeezed >= 0) {
+            EXPECT_EQ(fitted.squeeze < 1.0, c.squeezed == 1) << fitted.squeeze;
+        }
+        EXPECT_GE(fitted.squeeze, kMinSqueeze);
+        if (c.width > 0) {
+            EXPECT_LE(metrics.horizontalAdvance(fitted.text) * fitted.squeeze, c.width + 0.5);
+        }
+        if (!c.whole && c.width > 0) {
+            EXPECT_TRUE(fitted.text.endsWith(QChar(0x2026)));
+        }
+    }
+}

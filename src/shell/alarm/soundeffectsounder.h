@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "shell/alarm/alarmsounder.h"
+
+class QSoundEffect;
+
+namespace servora {
+
+class TSysset;
+
+// Plays the station's own alarm tone (AlarmToneWav) through Qt Multimedia. The tone is
+// written once into `directory`. Without an audio output, or when the tone cannot be
+// played, the station stays silent (the banner still shows) and notes it once.
+class SoundEffectAlarmSounder final : public AlarmSounder {
+public:
+    SoundEffectAlarmSounder(const QString& directory, AlarmNote note);
+    ~SoundEffectAlarmSounder() override;
+    void ring() override;
+    // False once the sounder gave up (no audio output, tone not playable).
+    bool canSound() const { return effect_ != nullptr; }
+
+private:
+    void giveUp(const QString& why);
+
+    std::unique_ptr<QSoundEffect> effect_;
+    AlarmNote note_;
+};
+
+// The sounder the station's settings ask for: none with AlarmSound=0, the venue's command
+// when AlarmCommand is set, the station's own tone otherwise.
+std::unique_ptr<AlarmSounder> MakeAlarmSounder(const TSysset& sys, AlarmNote note);
+
+}  // namespace servora
