@@ -78,6 +78,8 @@ void StockDocumentWindow::finishSetup(QGridLayout* head, QList<QWidget*> holderF
     titleRow->addWidget(new QLabel(u"No."_s, this));
     titleRow->addWidget(lblNo);
     column->addLayout(titleRow);
+    // The three field columns share the width, so that no field is squeezed at 1024 x 768.
+    for (const int field : {1, 3, 5}) head->setColumnStretch(field, 1);
     column->addLayout(head);
 
     headerFields_ = {dtpDate, cbDirection, cbHandler, edtPaperNo, edtRemark};
@@ -318,7 +320,10 @@ bool StockDocumentWindow::btnSaveClick() {
     if (refuseIfApproved()) return false;
     StockDocumentHeader h = header();
     if (!readHolder(&h)) return false;
-    showNotes(saveWarnings(h));
+    QStringList warnings;
+    const int checkId = isNew() ? kUnsavedDocumentId : documentId_;
+    post([&] { warnings = saveWarnings(h, checkId); });
+    showNotes(warnings);
     if (isNew()) {
         QString number;
         int id = 0;

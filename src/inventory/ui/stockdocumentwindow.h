@@ -103,7 +103,9 @@ protected:
     virtual void showHolder(const StockDocumentRow& row) = 0;
     // The holder part of the header; false after showing why there is none.
     virtual bool readHolder(StockDocumentHeader* header) = 0;
-    virtual QStringList saveWarnings(const StockDocumentHeader& header) = 0;
+    // The warnings shown before a save, which do not stop it; `checkId` is the document to
+    // leave out of stock figures (-1 while new). Throws DbError.
+    virtual QStringList saveWarnings(const StockDocumentHeader& header, int checkId) = 0;
     // The holder the batch-add window lists; false after showing why there is none.
     virtual bool batchAddHolder(QString* code, HolderKind* kind, QString* name) = 0;
     // Appends the chosen rows as lines; answers what the operator should be told.

@@ -107,11 +107,8 @@ bool TfrmDiaoBoDanEdit::readHolder(StockDocumentHeader* h) {
     return true;
 }
 
-QStringList TfrmDiaoBoDanEdit::saveWarnings(const StockDocumentHeader& h) {
-    QStringList warnings;
-    const int checkId = isNew() ? kUnsavedDocumentId : documentId_;
-    post([&] { warnings = TransferSaveWarnings(sys_, h, lineRows(), checkId); });
-    return warnings;
+QStringList TfrmDiaoBoDanEdit::saveWarnings(const StockDocumentHeader& h, int checkId) {
+    return TransferSaveWarnings(sys_, h, lineRows(), checkId);
 }
 
 bool TfrmDiaoBoDanEdit::batchAddHolder(QString* code, HolderKind* kind, QString* name) {

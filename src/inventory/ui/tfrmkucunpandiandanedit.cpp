@@ -101,11 +101,8 @@ bool TfrmKuCunPanDianDanEdit::readHolder(StockDocumentHeader* h) {
     return true;
 }
 
-QStringList TfrmKuCunPanDianDanEdit::saveWarnings(const StockDocumentHeader& h) {
-    QStringList warnings;
-    const int checkId = isNew() ? kUnsavedDocumentId : documentId_;
-    post([&] { warnings = LossSaveWarnings(sys_, h, lineRows(), checkId); });
-    return warnings;
+QStringList TfrmKuCunPanDianDanEdit::saveWarnings(const StockDocumentHeader& h, int checkId) {
+    return LossSaveWarnings(sys_, h, lineRows(), checkId);
 }
 
 bool TfrmKuCunPanDianDanEdit::batchAddHolder(QString* code, HolderKind* kind, QString* name) {

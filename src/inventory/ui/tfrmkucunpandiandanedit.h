@@ -27,7 +27,7 @@ protected:
     void clearHolder() override;
     void showHolder(const StockDocumentRow& row) override;
     bool readHolder(StockDocumentHeader* header) override;
-    QStringList saveWarnings(const StockDocumentHeader& header) override;
+    QStringList saveWarnings(const StockDocumentHeader& header, int checkId) override;
     bool batchAddHolder(QString* code, HolderKind* kind, QString* name) override;
     QStringList addChosenRows(TfrmPiLiangTianJiaMingXi& picker) override;
     void writeEditedLine(StockLine edited, Money before) override;
