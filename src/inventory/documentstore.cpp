@@ -1,6 +1,9 @@
 #include "inventory/documentstore.h"
 
+#include <map>
+
 #include "inventory/billnumber.h"
+#include "inventory/fifoallocation.h"
 #include "inventory/stockarithmetic.h"
 #include "inventory/stockdocument.h"
 #include "inventory/stockquantity.h"
@@ -140,22 +143,80 @@ int SaveNewStockDocument(TSysset& sys, int kind, const StockDocumentHeader& head
     return id;
 }
 
-void SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDocumentHeader& header) {
+QStringList SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDocumentHeader& header) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
+    LockUnapprovedDocument(db, documentId);
+    SqlQuery before(db, u"Select DJ_DanJuLeiBie,DJ_CangKuNo From CK_DanJu Where DJ_ID=?"_s);
+    before.bind(documentId).exec();
+    const bool known = before.next();
+    const bool transfer = known && before.toInt(u"DJ_DanJuLeiBie"_s) ==
+                                       static_cast<int>(StockDocumentKind::Transfer);
+    const bool warehouseChanged = known && before.text(u"DJ_CangKuNo"_s).trimmed() != header.warehouse;
     SqlQuery q(db, u"Update CK_DanJu Set DJ_DanJuHao=?,DJ_DanJuRiQi=?,DJ_FangXiang=?,DJ_CangKuNo=?,"
                    u"DJ_ChuPinDianNo=?,DJ_JingShouRen=?,DJ_BeiZhu=? Where DJ_ID=?"_s);
     bindHeader(q, header);
     q.bind(documentId).exec();
-    // Amounts follow edited quantities, kept exact to four decimals.
     SavedDocumentLines lines(sys, documentId);
-    for (StockLine line : lines.lines()) {
-        const Money amount = StockAmount(line.DJMX_DanJia, line.DJMX_ShuLiang);
+    QStringList notes;
+    if (transfer && warehouseChanged) {
+        // The lines were drawn on the old warehouse's batches: draw them from the new one.
+        const QList<StockLine> drawnLines = lines.lines();
+        for (const StockLine& line : drawnLines) {
+            const Money drawn = RedrawLine(sys, header.warehouse, lines, line);
+            if (drawn < line.DJMX_ShuLiang)
+                notes << ShortfallText(LookUpGoods(sys, line.HP_No).HP_Name, drawn, drawn);
+        }
+    }
+    // Amounts follow edited quantities: a line drawn on batches costs what its draws cost,
+    // any other line unit price x quantity, kept exact to four decimals.
+    const QList<StockLine> current = lines.lines();
+    for (StockLine line : current) {
+        const Money amount = line.DJMX_ChuKuGroupID > 0 && HasDraws(sys, line.DJMX_ID)
+                                 ? DrawnAmountOfLine(sys, line.DJMX_ID)
+                                 : StockAmount(line.DJMX_DanJia, line.DJMX_ShuLiang);
         if (amount == line.DJMX_JinE) continue;
         line.DJMX_JinE = amount;
         lines.update(line);
     }
     tx.commit();
+    return notes;
+}
+
+bool HasDraws(TSysset& sys, int lineId) {
+    SqlQuery q(sys.acOkSys, u"Select Count(*) N From CK_ChuKuMingXi Where DJMX_ID=?"_s);
+    q.bind(lineId).exec();
+    return q.next() && q.toInt(u"N"_s) > 0;
+}
+
+Money DrawnAmountOfLine(TSysset& sys, int lineId) {
+    SqlQuery q(sys.acOkSys, u"Select Coalesce(Sum(CKMX_JinE),0) JinE From CK_ChuKuMingXi Where DJMX_ID=?"_s);
+    q.bind(lineId).exec();
+    return q.next() ? q.money(u"JinE"_s) : Money();
+}
+
+QString ShortfallText(const QString& goodsName, Money onHand, Money taken, bool edited) {
+    return goodsName + u"的出库数量大于现有库存: 现有 "_s + onHand.toText(2) + u", 已按 "_s +
+           taken.toText(2) + (edited ? u" 修改"_s : u" 添加"_s);
+}
+
+QStringList LossSaveWarnings(TSysset& sys, const StockDocumentHeader& header,
+                             const QList<StockLine>& lines, int documentId) {
+    QStringList warnings;
+    if (header.direction != kDirectionBack) return warnings;
+    const bool bar = !header.bar.isEmpty();
+    const QString holder = bar ? header.bar : header.warehouse;
+    // Quantities of one goods item on several lines count together.
+    std::map<int, Money> lost;
+    for (const StockLine& line : lines) lost[line.HP_No] += line.DJMX_ShuLiang;
+    for (const auto& [goods, quantity] : lost) {
+        const Money onHand = GetHolderStockQty(sys, documentId, holder,
+                                               bar ? HolderKind::Bar : HolderKind::Warehouse, goods);
+        if (quantity > onHand)
+            warnings << LookUpGoods(sys, goods).HP_Name + u"的报损数量大于现有库存:"_s +
+                            onHand.toText(2) + u"!"_s;
+    }
+    return warnings;
 }
 
 void ApproveStockDocument(TSysset& sys, int documentId, const QDateTime& when) {

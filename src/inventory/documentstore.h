@@ -65,9 +65,27 @@ QStringList TransferSaveWarnings(TSysset& sys, const StockDocumentHeader& header
 int SaveNewStockDocument(TSysset& sys, int kind, const StockDocumentHeader& header,
                          const QList<StockLine>& lines, const QDateTime& started, QString* number);
 
-// Writes the header fields of a saved document and recomputes its line amounts as unit
-// price x quantity, in one transaction. Throws DbError.
-void SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDocumentHeader& header);
+// Writes the header fields of a saved document and brings its line amounts up to date, in
+// one transaction after locking the header (ApprovedDocumentError when it is approved): a
+// line drawn on warehouse batches costs the sum of its draws, any other line unit price x
+// quantity. A transfer whose warehouse changed has its lines drawn again from the new one;
+// answers a note per line the new warehouse could not cover in full. Throws DbError.
+QStringList SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDocumentHeader& header);
+
+// Whether a line has allocation rows, and what they cost together. Throw DbError.
+bool HasDraws(TSysset& sys, int lineId);
+Money DrawnAmountOfLine(TSysset& sys, int lineId);
+
+// "<goods>的出库数量大于现有库存: 现有 192.00, 已按 192.00 添加" (or "修改" for an edited line): an
+// outbound quantity cut to what the warehouse holds.
+QString ShortfallText(const QString& goodsName, Money onHand, Money taken, bool edited = true);
+
+// The warnings of a loss ("报损") before it is saved: per goods item, a quantity lost above
+// what the holder (the bar, or the warehouse of a warehouse document) holds without this
+// document (`documentId`, -1 for a new one). A loss may go above the stock, never
+// silently; nothing for a surplus. Throws DbError.
+QStringList LossSaveWarnings(TSysset& sys, const StockDocumentHeader& header,
+                             const QList<StockLine>& lines, int documentId);
 
 // Approval of a profit/loss document by the current operator at `when`, and its withdrawal.
 // Throws DbError.

@@ -1,5 +1,6 @@
 #include "inventory/fifoallocation.h"
 
+#include <functional>
 #include <map>
 
 #include "inventory/stockarithmetic.h"
@@ -49,13 +50,13 @@ void insertDraw(DbConnection& db, int groupId, const Draw& draw) {
 
 // Lines and draws become visible together: a saved document's lines are written inside
 // the transaction, an in-memory list gets its lines only once the draws are committed.
-void appendWithDraws(Transaction& tx, StockLineSet& target, const QList<StockLine>& lines) {
+void changeWithDraws(Transaction& tx, StockLineSet& target, const std::function<void()>& change) {
     if (target.storedInDatabase()) {
-        target.append(lines);
+        change();
         tx.commit();
     } else {
         tx.commit();
-        target.append(lines);
+        change();
     }
 }
 
@@ -88,35 +89,70 @@ QList<StockBatch> OpenBatches(TSysset& sys, int goodsNo, const QString& warehous
     return batches;
 }
 
-void AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLineSet& lines,
-                  int documentId, Money quantity) {
+namespace {
+
+// Draws up to `quantity` first in, first out; every draw at one unit price shares a line
+// id (`lineOfPrice` keeps them; a new price takes `newLineId`).
+QList<Draw> drawFifo(TSysset& sys, int goodsNo, const QString& warehouse, Money quantity,
+                     const std::function<int(Money)>& lineIdOfPrice) {
+    QList<Draw> draws;
+    Money rest = quantity;
+    if (rest <= Money()) return draws;
+    for (const StockBatch& batch : OpenBatches(sys, goodsNo, warehouse)) {
+        if (rest <= Money()) break;
+        Draw draw;
+        draw.batchId = batch.PiHaoID;
+        if (batch.ShengYuShuLiang > rest) {
+            draw.price = batch.DanJia;
+            draw.quantity = rest;
+            draw.amount = StockAmount(batch.DanJia, rest);
+        } else {
+            draw.price = StockUnitPrice(batch.ShengYuJinE, batch.ShengYuShuLiang);
+            draw.quantity = batch.ShengYuShuLiang;
+            draw.amount = batch.ShengYuJinE;
+        }
+        rest -= draw.quantity;
+        draw.lineId = lineIdOfPrice(draw.price);
+        draws.append(draw);
+    }
+    return draws;
+}
+
+Money drawnQuantity(const QList<Draw>& draws) {
+    Money total;
+    for (const Draw& draw : draws) total += draw.quantity;
+    return total;
+}
+
+// What is left of one batch: an open inbound document line or a carry-forward batch of the
+// snapshot in force, less every draw on it.
+Money batchRemaining(TSysset& sys, int batchId) {
+    SqlQuery q(sys.acOkSys,
+               u"Select Coalesce((Select Sum(DJMX.DJMX_ShuLiang) From CK_DanJu DJ INNER JOIN "
+               u"CK_DanJuMingXi DJMX On (DJ.DJ_ID=DJMX.DJ_ID) Where (DJ_JieZhuanBiaoZhi=0) And "
+               u"(DJMX.DJMX_PiHaoID=?) And"_s +
+                   InboundBatchCondition() +
+                   u"),0) + Coalesce((Select Sum(KCJZ_KuCunShuLiang) From CK_KuCunJieZhuan "
+                   u"Where (KCJZ_PiHaoID=?) And (KCJZ_JieZhuanRiQi=?) And (KCJZ_ChangKuLeiBie=0)),0)"
+                   u" - "_s +
+                   DrawnQuantity(u"?"_s) + u" Remaining"_s);
+    q.bind(batchId).bind(batchId).bind(sys.CarryForwardDate.trimmed()).bind(batchId).exec();
+    return q.next() ? q.money(u"Remaining"_s) : Money();
+}
+
+}  // namespace
+
+Money AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLineSet& lines,
+                   int documentId, Money quantity) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
-    QList<Draw> draws;
     std::map<Money, int> lineOfPrice;  // one line per distinct unit price
-    Money rest = quantity;
-    if (rest > Money()) {
-        for (const StockBatch& batch : OpenBatches(sys, goodsNo, warehouse)) {
-            if (rest <= Money()) break;
-            Draw draw;
-            draw.batchId = batch.PiHaoID;
-            if (batch.ShengYuShuLiang > rest) {
-                draw.price = batch.DanJia;
-                draw.quantity = rest;
-                draw.amount = StockAmount(batch.DanJia, rest);
-            } else {
-                draw.price = StockUnitPrice(batch.ShengYuJinE, batch.ShengYuShuLiang);
-                draw.quantity = batch.ShengYuShuLiang;
-                draw.amount = batch.ShengYuJinE;
-            }
-            rest -= draw.quantity;
-            auto known = lineOfPrice.find(draw.price);
-            if (known == lineOfPrice.end())
-                known = lineOfPrice.emplace(draw.price, NextSerialNo(sys, u"DJMX_ID"_s)).first;
-            draw.lineId = known->second;
-            draws.append(draw);
-        }
-    }
+    const QList<Draw> draws = drawFifo(sys, goodsNo, warehouse, quantity, [&](Money price) {
+        auto known = lineOfPrice.find(price);
+        if (known == lineOfPrice.end())
+            known = lineOfPrice.emplace(price, NextSerialNo(sys, u"DJMX_ID"_s)).first;
+        return known->second;
+    });
     const int groupId = NextSerialNo(sys, u"CKMX_GROUPID"_s);
     for (const Draw& draw : draws) insertDraw(db, groupId, draw);
 
@@ -134,19 +170,22 @@ void AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLine
     }
     QList<StockLine> newLines;
     for (const auto& entry : byLine) newLines.append(entry.second);
-    appendWithDraws(tx, lines, newLines);
+    changeWithDraws(tx, lines, [&] { lines.append(newLines); });
+    return drawnQuantity(draws);
 }
 
-void AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lines,
-                       int documentId, Money quantity, Money unitPrice) {
+Money AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lines,
+                        int documentId, Money quantity, Money unitPrice) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
+    const Money quantityToDraw = qMin(quantity, qMax(Money(), batchRemaining(sys, batchId)));
+    if (quantityToDraw <= Money()) return Money();
     Draw draw;
     draw.lineId = NextSerialNo(sys, u"DJMX_ID"_s);
     draw.batchId = batchId;
     draw.price = unitPrice;
-    draw.quantity = quantity;
-    draw.amount = StockAmount(unitPrice, quantity);
+    draw.quantity = quantityToDraw;
+    draw.amount = StockAmount(unitPrice, quantityToDraw);
     const int groupId = NextSerialNo(sys, u"CKMX_GROUPID"_s);
     insertDraw(db, groupId, draw);
 
@@ -154,11 +193,43 @@ void AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lin
     line.DJMX_ID = draw.lineId;
     line.DJ_ID = documentId;
     line.HP_No = goodsNo;
-    line.DJMX_ShuLiang = quantity;
+    line.DJMX_ShuLiang = quantityToDraw;
     line.DJMX_ChuKuGroupID = groupId;
     line.DJMX_DanJia = unitPrice;
     line.DJMX_JinE = draw.amount;
-    appendWithDraws(tx, lines, {line});
+    changeWithDraws(tx, lines, [&] { lines.append({line}); });
+    return quantityToDraw;
+}
+
+Money RedrawLine(TSysset& sys, const QString& warehouse, StockLineSet& lines, StockLine line) {
+    DbConnection& db = sys.acOkSys;
+    Transaction tx(db);
+    // The line's own draws go first, so that they do not stand in its way.
+    DeleteLineDraws(sys, line.DJMX_ID);
+    const QList<Draw> draws = drawFifo(sys, line.HP_No, warehouse, line.DJMX_ShuLiang,
+                                       [&](Money) { return line.DJMX_ID; });
+    const Money drawn = drawnQuantity(draws);
+    const int groupId = NextSerialNo(sys, u"CKMX_GROUPID"_s);
+    Money amount;
+    bool onePrice = true;
+    for (const Draw& draw : draws) {
+        insertDraw(db, groupId, draw);
+        amount += draw.amount;
+        onePrice = onePrice && draw.price == draws.first().price;
+    }
+    // Nothing to draw on: the line keeps its quantity at no cost, which the save check
+    // reports (price, amount and stock).
+    if (drawn > Money()) line.DJMX_ShuLiang = drawn;
+    line.DJMX_JinE = amount;
+    line.DJMX_DanJia = draws.isEmpty() ? Money() : onePrice ? draws.first().price : StockUnitPrice(amount, drawn);
+    line.DJMX_ChuKuGroupID = groupId;
+    changeWithDraws(tx, lines, [&] { lines.update(line); });
+    return drawn;
+}
+
+void DeleteLineDraws(TSysset& sys, int lineId) {
+    SqlQuery q(sys.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID=?"_s);
+    q.bind(lineId).exec();
 }
 
 void PurgeOrphanAllocations(TSysset& sys) {

@@ -8,6 +8,7 @@
 namespace servora {
 
 class StockLineSet;
+struct StockLine;
 class TSysset;
 
 // One batch a warehouse can still draw on: a carry-forward batch of the snapshot in force
@@ -30,15 +31,30 @@ QList<StockBatch> OpenBatches(TSysset& sys, int goodsNo, const QString& warehous
 // CK_ChuKuMingXi by one new group id. A draw smaller than its batch is priced at the batch's
 // unit price; a draw of a batch's whole rest takes exactly the rest of its amount. Quantity
 // no batch covers yields no line (the save check reports the shortfall). The draws and the
-// lines (for a saved document) are written in one transaction. Throws DbError.
-void AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLineSet& lines,
-                  int documentId, Money quantity);
+// lines (for a saved document) are written in one transaction. Answers the quantity drawn,
+// below `quantity` when the warehouse holds less. Throws DbError.
+Money AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLineSet& lines,
+                   int documentId, Money quantity);
 
 // Draws `quantity` at `unitPrice` from one chosen batch: one allocation row (with its amount,
-// price x quantity, so that the batch's remaining amount stays right) and one line. Throws
+// price x quantity, so that the batch's remaining amount stays right) and one line. A batch
+// never gives more than is left of it: answers the quantity drawn (0: no line). Throws
 // DbError.
-void AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lines,
-                       int documentId, Money quantity, Money unitPrice);
+Money AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lines,
+                        int documentId, Money quantity, Money unitPrice);
+
+// Draws one line again after its quantity or goods changed, or its document's warehouse:
+// its old allocation rows are removed and new ones written first in, first out from
+// `warehouse`, and the line takes the quantity drawn, the sum of the draws as its amount and
+// their unit price (their average when they differ), in one transaction. Answers the
+// quantity drawn, below the line's when the warehouse holds less; 0 when there is nothing to
+// draw on (the line then keeps its quantity, with no draws, price and amount 0). Throws
+// DbError (ApprovedDocumentError for a line of an approved document).
+Money RedrawLine(TSysset& sys, const QString& warehouse, StockLineSet& lines, StockLine line);
+
+// Deletes the allocation rows of one line (deleted with it, in the caller's transaction).
+// Throws DbError.
+void DeleteLineDraws(TSysset& sys, int lineId);
 
 // Deletes allocation rows whose line does not exist (never saved, or deleted), so that they
 // stop counting against their batches. Throws DbError.

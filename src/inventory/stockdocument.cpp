@@ -20,9 +20,20 @@ bool AddsToWarehouse(int kind, int direction) {
                                                                  : direction == kDirectionOut;
 }
 
+void LockUnapprovedDocument(DbConnection& db, int documentId, const QString& refusal) {
+    // An update that changes nothing holds the header's row until the commit on the venue
+    // server; the embedded database's transactions hold the whole file already.
+    SqlQuery lock(db, u"Update CK_DanJu Set DJ_ShenHeBiaoZhi=DJ_ShenHeBiaoZhi Where DJ_ID=?"_s);
+    lock.bind(documentId).exec();
+    SqlQuery flag(db, u"Select DJ_ShenHeBiaoZhi From CK_DanJu Where DJ_ID=?"_s);
+    flag.bind(documentId).exec();
+    if (flag.next() && flag.toInt(u"DJ_ShenHeBiaoZhi"_s) != 0) throw ApprovedDocumentError(refusal);
+}
+
 void DeleteStockDocument(TSysset& sys, int documentId) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
+    LockUnapprovedDocument(db, documentId, kApprovedNoDeleteText);
     SqlQuery lines(db, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
     lines.bind(documentId).exec();
     SqlQuery header(db, u"Delete from CK_DanJu Where DJ_ID=?"_s);

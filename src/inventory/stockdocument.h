@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 
 #include "platform/core/money.h"
 
 namespace servora {
 
+class DbConnection;
 class TSysset;
 
 // Who holds stock: a warehouse (CK_CangKu, code CK_No) or a bar (a print point of
@@ -36,8 +38,27 @@ Money WarehouseStockChange(int kind, int direction, Money quantity);
 // inbound batch (when it carries a batch id).
 bool AddsToWarehouse(int kind, int direction);
 
-// Deletes a document: its lines first, then the header, in one transaction. Its allocation
-// rows are left to PurgeOrphanAllocations. Throws DbError.
+// What the operator is told when a change meets an approved document.
+inline const QString kApprovedNoChangeText = QStringLiteral("单据已审核,不能修改!");
+inline const QString kApprovedNoDeleteText = QStringLiteral("单据已审核,不能删除!");
+
+// A change refused because the document is approved; what() is the operator's message.
+class ApprovedDocumentError : public std::runtime_error {
+public:
+    explicit ApprovedDocumentError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Takes the write lock on a document's header inside the caller's transaction and refuses
+// (ApprovedDocumentError with `refusal`) when the document is approved, so that a station
+// approving it at the same moment waits for the change or the change sees the approval.
+// A document that no longer exists is not refused: the change then touches no row.
+// Throws DbError.
+void LockUnapprovedDocument(DbConnection& db, int documentId,
+                            const QString& refusal = kApprovedNoChangeText);
+
+// Deletes a document: its lines first, then the header, in one transaction; an approved
+// document is refused ("单据已审核,不能删除!"). Its allocation rows are left to
+// PurgeOrphanAllocations. Throws DbError.
 void DeleteStockDocument(TSysset& sys, int documentId);
 
 }  // namespace servora

@@ -1,6 +1,7 @@
 #include "inventory/stocklines.h"
 
 #include "inventory/stockarithmetic.h"
+#include "inventory/stockdocument.h"
 #include "link/connection.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -80,21 +81,27 @@ void SavedDocumentLines::reload() {
 }
 
 void SavedDocumentLines::append(const QList<StockLine>& lines) {
+    Transaction tx(sys_.acOkSys);
+    LockUnapprovedDocument(sys_.acOkSys, documentId_);
     QList<StockLine> written;
     for (StockLine line : lines) {
         line.DJ_ID = documentId_;
         InsertStockLine(sys_, line);
         written.append(line);
     }
+    tx.commit();
     lines_ += written;
 }
 
 void SavedDocumentLines::update(const StockLine& line) {
-    SqlQuery q(sys_.acOkSys, u"Update CK_DanJuMingXi Set DJMX_ShuLiang=?,DJMX_DanJia=?,DJMX_JinE=?,"
-                             u"DJMX_BeiZhu=? Where DJMX_ID=? And DJ_ID=?"_s);
-    q.bind(StockParam(line.DJMX_ShuLiang)).bind(StockParam(line.DJMX_DanJia))
-        .bind(StockParam(line.DJMX_JinE)).bind(line.DJMX_BeiZhu).bind(line.DJMX_ID)
-        .bind(documentId_).exec();
+    Transaction tx(sys_.acOkSys);
+    LockUnapprovedDocument(sys_.acOkSys, documentId_);
+    SqlQuery q(sys_.acOkSys, u"Update CK_DanJuMingXi Set HP_No=?,DJMX_ShuLiang=?,DJMX_DanJia=?,"
+                             u"DJMX_JinE=?,DJMX_ChuKuGroupID=?,DJMX_BeiZhu=? Where DJMX_ID=? And DJ_ID=?"_s);
+    q.bind(line.HP_No).bind(StockParam(line.DJMX_ShuLiang)).bind(StockParam(line.DJMX_DanJia))
+        .bind(StockParam(line.DJMX_JinE)).bind(idOrNull(line.DJMX_ChuKuGroupID))
+        .bind(line.DJMX_BeiZhu).bind(line.DJMX_ID).bind(documentId_).exec();
+    tx.commit();
     const int i = indexOf(line.DJMX_ID);
     if (i >= 0) {
         lines_[i] = line;
@@ -103,15 +110,21 @@ void SavedDocumentLines::update(const StockLine& line) {
 }
 
 void SavedDocumentLines::remove(int lineId) {
+    Transaction tx(sys_.acOkSys);
+    LockUnapprovedDocument(sys_.acOkSys, documentId_);
     SqlQuery q(sys_.acOkSys, u"Delete from CK_DanJuMingXi Where DJMX_ID=? And DJ_ID=?"_s);
     q.bind(lineId).bind(documentId_).exec();
+    tx.commit();
     const int i = indexOf(lineId);
     if (i >= 0) lines_.removeAt(i);
 }
 
 void SavedDocumentLines::clear() {
+    Transaction tx(sys_.acOkSys);
+    LockUnapprovedDocument(sys_.acOkSys, documentId_);
     SqlQuery q(sys_.acOkSys, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
     q.bind(documentId_).exec();
+    tx.commit();
     lines_.clear();
 }
 

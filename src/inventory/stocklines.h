@@ -37,7 +37,8 @@ public:
 
     // Appends in order. Throws DbError for a set in the database.
     virtual void append(const QList<StockLine>& lines) = 0;
-    // Changes one line (found by DJMX_ID): quantity and remark; the amount is set as given.
+    // Changes one line (found by DJMX_ID): goods, quantity, price, amount, allocation group
+    // and remark, as given.
     virtual void update(const StockLine& line) = 0;
     virtual void remove(int lineId) = 0;
     virtual void clear() = 0;
@@ -63,7 +64,8 @@ private:
 };
 
 // The lines of a saved document, read from CK_DanJuMingXi in line id order; every change is
-// written at once. Throws DbError.
+// written at once, each after locking the header and refused (ApprovedDocumentError) when
+// the document is approved. Throws DbError.
 class SavedDocumentLines final : public StockLineSet {
 public:
     SavedDocumentLines(TSysset& sys, int documentId);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "inventory/stockdocument.h"
 #include "platform/core/money.h"
 
 namespace servora {
@@ -17,5 +18,11 @@ inline constexpr int kUnsavedDocumentId = -1;
 // snapshot or lines, and for an unknown item. Throws DbError.
 Money GetWarehouseStockQty(TSysset& sys, int excludeDocumentId, const QString& warehouse,
                            int goodsNo);
+
+// The same for either kind of holder: a bar's quantity is its snapshot (kind 1) plus the
+// signed sum of the open documents naming it (what the batch-add window shows). Throws
+// DbError.
+Money GetHolderStockQty(TSysset& sys, int excludeDocumentId, const QString& holder,
+                        HolderKind kind, int goodsNo);
 
 }  // namespace servora

@@ -107,10 +107,11 @@ TEST(SaveNewStockDocument, NumbersIdsMakerAndLinesInOneGo) {
     EXPECT_EQ(saved.lines()[0].DJMX_JinE, m(u"8"_s));
     EXPECT_EQ(saved.lines()[0].DJMX_ChuKuGroupID, edited[0].DJMX_ChuKuGroupID);
 
-    // The next save of the saved document recomputes the amount from the quantity.
+    // The next save of the saved document keeps a drawn line at what its draws cost (the
+    // window draws a changed quantity again before it is saved).
     SaveStockDocumentHeader(st.sys(), id, transferHeader(kDirectionBack));
     saved.reload();
-    EXPECT_EQ(saved.lines()[0].DJMX_JinE, m(u"10"_s));
+    EXPECT_EQ(saved.lines()[0].DJMX_JinE, m(u"8"_s));
     EXPECT_EQ(st.scalar(u"select DJ_FangXiang from CK_DanJu where DJ_ID=?"_s, {id}).toInt(), -1);
 }
 

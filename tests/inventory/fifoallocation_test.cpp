@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "inventory/fifoallocation.h"
+#include "inventory/stockdocument.h"
 #include "inventory/stocklines.h"
 #include "inventory/stockquantity.h"
 #include "inventory_fixture.h"
@@ -209,4 +212,94 @@ TEST(PurgeOrphanAllocations, RemovesDrawsOfLinesThatDoNotExist) {
     AllocateFifo(st.sys(), 1, u"01"_s, again, kUnsavedDocumentId, m(u"20"_s));
     ASSERT_EQ(again.lines().size(), 1);
     expectLine(again.lines()[0], "9.00", "2.0000", "18.0000");
+}
+
+// A chosen batch gives at most what is left of it; an empty one gives no line.
+TEST(AllocateFromBatch, NeverDrawsMoreThanIsLeft) {
+    InventoryStation st;
+    st.addInboundBatch(1, 1, u"3"_s, u"2"_s, 11, u"6"_s);
+    MemoryLineSet lines;
+    EXPECT_EQ(AllocateFromBatch(st.sys(), 1, 11, lines, kUnsavedDocumentId, m(u"5"_s), m(u"2"_s)), m(u"3"_s));
+    ASSERT_EQ(lines.lines().size(), 1);
+    expectLine(lines.lines()[0], "3.00", "2.0000", "6.0000");
+    EXPECT_EQ(AllocateFromBatch(st.sys(), 1, 11, lines, kUnsavedDocumentId, m(u"1"_s), m(u"2"_s)), Money());
+    EXPECT_EQ(lines.lines().size(), 1);
+    EXPECT_EQ(st.scalar(u"select sum(CKMX_ShuLiang) from CK_ChuKuMingXi"_s).toInt(), 3);
+}
+
+// A line drawn again: its own draws make room first, the new draws set quantity, price and
+// amount; what the warehouse lacks is not drawn; nothing left keeps the line at no cost.
+TEST(RedrawLine, DrawsTheLineAgainFromItsOwnAndTheNextBatches) {
+    struct Case {
+        const char* what;
+        QString quantity;
+        int goods;
+        QString drawn, price, amount;
+    };
+    const QList<Case> cases = {
+        {"down within the first batch", u"3"_s, 1, u"3.00"_s, u"2.5000"_s, u"7.5000"_s},
+        {"up across two prices", u"6"_s, 1, u"6.00"_s, u"2.6667"_s, u"16.0000"_s},
+        {"above the stock", u"9"_s, 1, u"7.00"_s, u"2.7143"_s, u"19.0000"_s},
+        {"other goods without batches", u"2"_s, 2, u"0.00"_s, u"0.0000"_s, u"0.0000"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InventoryStation st;
+        st.addInboundBatch(1, 1, u"4"_s, u"2.5"_s, 11, u"10"_s);
+        st.addInboundBatch(2, 1, u"3"_s, u"3"_s, 12, u"9"_s);
+        st.addDocument(50, 3, kDirectionOut, u"01"_s, u"01"_s);
+        SavedDocumentLines lines(st.sys(), 50);
+        AllocateFifo(st.sys(), 1, u"01"_s, lines, 50, m(u"4"_s));
+        ASSERT_EQ(lines.lines().size(), 1);
+        StockLine edited = lines.lines()[0];
+        edited.DJMX_ShuLiang = m(c.quantity);
+        edited.HP_No = c.goods;
+        EXPECT_EQ(RedrawLine(st.sys(), u"01"_s, lines, edited).toText(2), c.drawn);
+        SavedDocumentLines reread(st.sys(), 50);
+        ASSERT_EQ(reread.lines().size(), 1);
+        const StockLine& line = reread.lines()[0];
+        const QByteArray quantity = (c.drawn == u"0.00"_s ? m(c.quantity).toText(2) : c.drawn).toUtf8();
+        expectLine(line, quantity.constData(), c.price.toUtf8().constData(), c.amount.toUtf8().constData());
+        EXPECT_EQ(Money::fromVariant(st.scalar(u"select coalesce(sum(CKMX_JinE),0) from CK_ChuKuMingXi"_s))
+                      .toText(4),
+                  c.amount);
+        EXPECT_EQ(line.HP_No, c.goods);
+    }
+}
+
+// Every change of a saved document's lines is refused once it is approved, also when the
+// approval came after the lines were read; nothing is written.
+TEST(SavedDocumentLines, RefusesEveryChangeOfAnApprovedDocument) {
+    InventoryStation st;
+    st.addInboundBatch(1, 1, u"10"_s, u"2"_s, 11, u"20"_s);
+    st.addDocument(50, 3, kDirectionOut, u"01"_s, u"01"_s);
+    SavedDocumentLines lines(st.sys(), 50);
+    AllocateFifo(st.sys(), 1, u"01"_s, lines, 50, m(u"4"_s));
+    st.exec(u"update CK_DanJu set DJ_ShenHeBiaoZhi=1 where DJ_ID=50"_s);
+    const StockLine line = lines.lines()[0];
+    StockLine changed = line;
+    changed.DJMX_ShuLiang = m(u"1"_s);
+    const QList<std::pair<const char*, std::function<void()>>> changes = {
+        {"append", [&] { lines.append({changed}); }},
+        {"update", [&] { lines.update(changed); }},
+        {"remove", [&] { lines.remove(line.DJMX_ID); }},
+        {"clear", [&] { lines.clear(); }},
+        {"redraw", [&] { RedrawLine(st.sys(), u"01"_s, lines, changed); }},
+        {"allocate", [&] { AllocateFifo(st.sys(), 1, u"01"_s, lines, 50, m(u"1"_s)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        try {
+            change();
+            ADD_FAILURE() << "not refused";
+        } catch (const ApprovedDocumentError& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), u"单据已审核,不能修改!"_s);
+        }
+        EXPECT_FALSE(st.db().inTransaction());
+        EXPECT_EQ(st.scalar(u"select count(*) from CK_DanJuMingXi where DJ_ID=50"_s).toInt(), 1);
+        EXPECT_EQ(st.scalar(u"select DJMX_ShuLiang from CK_DanJuMingXi where DJ_ID=50"_s).toInt(), 4);
+        EXPECT_EQ(st.scalar(u"select count(*) from CK_ChuKuMingXi"_s).toInt(), 1);
+    }
+    EXPECT_THROW(DeleteStockDocument(st.sys(), 50), ApprovedDocumentError);
+    EXPECT_EQ(st.scalar(u"select count(*) from CK_DanJu where DJ_ID=50"_s).toInt(), 1);
 }

@@ -15,7 +15,7 @@ public:
         texts.append(text);
         buttonCodes.append(buttons);
         if (!answers.isEmpty()) return answers.takeFirst();
-        return buttons == PromptYesNoButtons ? PromptYes : PromptOk;
+        return buttons == PromptYesNoButtons || buttons == PromptYesNoCancelButtons ? PromptYes : PromptOk;
     }
     void answerNext(int answer) { answers.append(answer); }
     void clear() {

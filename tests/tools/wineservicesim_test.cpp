@@ -94,36 +94,53 @@ TEST_F(WineServiceSimTest, BadCheckByteAndClosedConnectionEndAsFailures) {
     }
 }
 
+// The stock at the start of business is the bar ledger's figure for the business day before
+// the day's sales: snapshot in force + every open document up to today (approved or not) +
+// forfeited wine; the day's sales stay for the real-time list to take off.
 TEST_F(WineServiceSimTest, RecomputesTheBarsStockAtTheStartOfBusiness) {
+    station.setSysPara(u"系统日期"_s, u"2026-03-14"_s);
+    station.insert(u"CK_CanShu"_s, {{"CKCS_Name", u"结转日期"_s}, {"CKCS_Value", u"2026-03-01"_s}});
     station.insert(u"PrintFoodSet"_s, {{"PFS_No", u"01"_s}, {"PFS_Name", u"吧台"_s}, {"PFS_CangKuID", 4}});
     station.insert(u"Food"_s, {{"FD_No", u"10101"_s}, {"FD_Name", u"百威啤酒"_s}, {"FD_WaveInterFaceCode", u"1"_s}});
     station.insert(u"Food"_s, {{"FD_No", u"10102"_s}, {"FD_Name", u"青岛纯生"_s}, {"FD_WaveInterFaceCode", u"2"_s}});
     station.insert(u"Food"_s, {{"FD_No", u"20101"_s}, {"FD_Name", u"大果盘"_s}});
+    for (const char16_t* goods : {u"1", u"2"})
+        station.insert(u"CK_HuoPin"_s, {{"HP_No", QString::fromUtf16(goods)}, {"HP_Name", u"酒"_s}});
     // Bar snapshots: an old one and the one in force.
     const QList<std::pair<QString, int>> snapshots = {{u"2026-02-28"_s, 99}, {u"2026-03-01"_s, 30}};
     for (const auto& [day, qty] : snapshots)
         station.insert(u"CK_KuCunJieZhuan"_s, {{"HP_No", 1}, {"CK_No", u"01"_s}, {"KCJZ_ChangKuLeiBie", 1},
                                                {"KCJZ_JieZhuanRiQi", day}, {"KCJZ_KuCunShuLiang", qty}});
-    // Approved: a transfer in (+24), a breakage (-2); not approved, or carried forward: ignored.
-    auto document = [&](int id, int kind, int direction, int approved, int carried) {
+    auto document = [&](int id, int kind, int direction, int approved, int carried, const QString& date) {
         station.insert(u"CK_DanJu"_s, {{"DJ_ID", id}, {"DJ_No", QString(u"D"_s + QString::number(id))},
                                        {"DJ_DanJuLeiBie", kind}, {"DJ_FangXiang", direction},
                                        {"DJ_ChuPinDianNo", u"01"_s}, {"DJ_ShenHeBiaoZhi", approved},
-                                       {"DJ_JieZhuanBiaoZhi", carried}});
+                                       {"DJ_JieZhuanBiaoZhi", carried}, {"DJ_DanJuRiQi", date}});
     };
     auto line = [&](int id, int documentId, int goods, int qty) {
         station.insert(u"CK_DanJuMingXi"_s, {{"DJMX_ID", id}, {"DJ_ID", documentId}, {"HP_No", goods},
                                              {"DJMX_ShuLiang", qty}});
     };
-    document(1, 3, 1, 1, 0);
+    document(1, 3, 1, 1, 0, u"2026-03-10"_s);  // approved transfer in: +24, +12
     line(1, 1, 1, 24);
     line(2, 1, 2, 12);
-    document(2, 5, -1, 1, 0);
+    document(2, 5, -1, 1, 0, u"2026-03-11"_s);  // approved breakage: -2
     line(3, 2, 1, 2);
-    document(3, 3, 1, 0, 0);
+    document(3, 3, 1, 0, 0, u"2026-03-12"_s);  // not approved yet, counts all the same: +100
     line(4, 3, 1, 100);
-    document(4, 3, 1, 1, 1);
+    document(4, 3, 1, 1, 1, u"2026-03-02"_s);  // carried forward: in the snapshot already
     line(5, 4, 1, 1000);
+    document(5, 4, -1, 1, 0, u"2026-03-13"_s);  // yesterday's sales issue: -7
+    line(6, 5, 1, 7);
+    document(6, 3, 1, 0, 0, u"2026-03-14"_s);  // today's transfer in: +5
+    line(7, 6, 1, 5);
+    station.insert(u"StoredWineChongGong"_s, {{"SWC_FoodNo", u"10101"_s}, {"SWC_Quantity", 2},
+                                              {"SWC_PrintSetNo", u"01"_s}, {"SWC_TheDate", u"2026-03-12"_s},
+                                              {"SWC_JieZhuanBiaoZhi", 0}});
+    // Today's sale of 3 stays out of the figure: the real-time list takes it off.
+    station.insert(u"Master"_s, {{"MT_ID", u"M1"_s}, {"MT_Date", u"2026-03-14"_s}});
+    station.insert(u"Folio"_s, {{"MT_ID", u"M1"_s}, {"FD_No", u"10101"_s}, {"F_Quantity", 3}, {"F_Flag", u"N"_s},
+                                {"F_IfPackChild", 0}, {"F_OutPrintSetNo", u"01"_s}});
     station.insert(u"CKY_ZuiXinBaTaiKuCun"_s, {{"PFS_No", u"4"_s}, {"FD_No", u"10101"_s},
                                                {"CKZXBTKC_KuCunShu", 1}, {"CKZXBTKC_KeJieCunJiu", 2}});
 
@@ -133,7 +150,8 @@ TEST_F(WineServiceSimTest, RecomputesTheBarsStockAtTheStartOfBusiness) {
     ASSERT_EQ(client().RequestRecalc(), WineServiceClient::Ready::Connected);
     ASSERT_TRUE(WaitUntil([&] { return handled == 1; }));
     EXPECT_EQ(station.prompter().texts, QStringList{u"重新计算成功！"_s});
-    EXPECT_EQ(station.scalar(u"Select CKZXBTKC_KuCunShu From CKY_ZuiXinBaTaiKuCun Where PFS_No='4' And FD_No='10101'"_s).toInt(), 52);
+    // 30 + 24 - 2 + 100 - 7 + 5 + 2
+    EXPECT_EQ(station.scalar(u"Select CKZXBTKC_KuCunShu From CKY_ZuiXinBaTaiKuCun Where PFS_No='4' And FD_No='10101'"_s).toInt(), 152);
     EXPECT_EQ(station.scalar(u"Select CKZXBTKC_KeJieCunJiu From CKY_ZuiXinBaTaiKuCun Where PFS_No='4' And FD_No='10101'"_s).toInt(), 2);
     EXPECT_EQ(station.scalar(u"Select CKZXBTKC_KuCunShu From CKY_ZuiXinBaTaiKuCun Where PFS_No='4' And FD_No='10102'"_s).toInt(), 12);
     EXPECT_EQ(station.scalar(u"Select Count(*) From CKY_ZuiXinBaTaiKuCun"_s).toInt(), 2);

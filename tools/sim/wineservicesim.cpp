@@ -6,6 +6,7 @@
 
 #include "link/wineframe.h"
 #include "link/winereceivebuffer.h"
+#include "inventory/realtimerecompute.h"
 #include "link/connection.h"
 #include "link/dberror.h"
 #include "link/query.h"
@@ -98,42 +99,7 @@ QString RecomputeBarStock(const QString& databasePath) {
     QString error;
     if (!db.open(&error)) return error;
     try {
-        Transaction tx(db);
-        QList<std::pair<QString, QString>> bars;  // PFS_No, PFS_CangKuID
-        {
-            SqlQuery q(db, u"Select PFS_No, PFS_CangKuID From PrintFoodSet Where PFS_CangKuID>0"_s);
-            q.exec();
-            while (q.next()) bars.append({q.text(u"PFS_No"_s).trimmed(), q.text(u"PFS_CangKuID"_s)});
-        }
-        for (const auto& [barNo, stockId] : bars) {
-            // Per drink: its goods item's quantity in the bar's snapshot in force plus the
-            // signed approved documents of the bar not yet carried forward.
-            SqlQuery figures(db,
-                u"Select FD.FD_No,"
-                u" Coalesce((Select Sum(K.KCJZ_KuCunShuLiang) From CK_KuCunJieZhuan K"
-                u"  Where K.HP_No=FD.FD_WaveInterFaceCode And K.CK_No=? And K.KCJZ_ChangKuLeiBie=1"
-                u"  And K.KCJZ_JieZhuanRiQi=(Select Max(KCJZ_JieZhuanRiQi) From CK_KuCunJieZhuan"
-                u"   Where CK_No=? And KCJZ_ChangKuLeiBie=1)),0)"
-                u" + Coalesce((Select Sum(H.DJ_FangXiang*M.DJMX_ShuLiang) From CK_DanJu H, CK_DanJuMingXi M"
-                u"  Where M.DJ_ID=H.DJ_ID And M.HP_No=FD.FD_WaveInterFaceCode And H.DJ_ChuPinDianNo=?"
-                u"  And H.DJ_JieZhuanBiaoZhi=0 And H.DJ_ShenHeBiaoZhi=1),0) KuCun"
-                u" From Food FD Where Coalesce(FD.FD_WaveInterFaceCode,'')<>''"_s);
-            figures.bind(barNo).bind(barNo).bind(barNo).exec();
-            const QList<QSqlRecord> rows = figures.fetchAll();
-            for (const QSqlRecord& row : rows) {
-                const QString fdNo = row.value(u"FD_No"_s).toString();
-                const Money stock = Money::fromVariant(row.value(u"KuCun"_s));
-                SqlQuery update(db, u"Update CKY_ZuiXinBaTaiKuCun Set CKZXBTKC_KuCunShu=?"
-                                    u" Where PFS_No=? And FD_No=?"_s);
-                update.bind(stock.toText()).bind(stockId).bind(fdNo).exec();
-                if (update.numRowsAffected() > 0 || stock.isZero()) continue;
-                SqlQuery insert(db, u"Insert Into CKY_ZuiXinBaTaiKuCun (PFS_No, FD_No,"
-                                    u" CKZXBTKC_KuCunShu, CKZXBTKC_KeJieCunJiu, CKZXBTKC_LingKuCunKeChuKu)"
-                                    u" Values (?, ?, ?, 0, 0)"_s);
-                insert.bind(stockId).bind(fdNo).bind(stock.toText()).exec();
-            }
-        }
-        tx.commit();
+        RecomputeRealtimeStock(db, ReadStockDay(db, clock.now().date()));
     } catch (const DbError& e) {
         return e.text();
     }

@@ -50,8 +50,8 @@ private:
     int requests_ = 0;
 };
 
-// Recomputes the stock at the start of business of every bar in real-time stock from the
-// carry-forward snapshot and the approved documents not yet carried forward; the borrowable
+// Recomputes the stock at the start of business of every bar in real-time stock as the bar
+// stock ledger figures it for the business day (RecomputeRealtimeStock); the borrowable
 // counts stay. Rows are filed under the bar's PFS_CangKuID. Answers the error text, empty on
 // success.
 QString RecomputeBarStock(const QString& databasePath);

@@ -12,11 +12,15 @@ int WidgetPrompter::ShowPrompt(const QString& text, int buttons) {
     QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
     box.setWindowTitle(u"系统提示"_s);
     box.setText(text);
-    if (buttons == PromptYesNoButtons) {
+    if (buttons == PromptYesNoButtons || buttons == PromptYesNoCancelButtons) {
         box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setStandardButtons(buttons == PromptYesNoCancelButtons
+                                   ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                   : QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(u"是(&Y)"_s);
         box.button(QMessageBox::No)->setText(u"否(&N)"_s);
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(u"取消"_s);
+        if (buttons == PromptYesNoCancelButtons) box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
@@ -26,6 +30,7 @@ int WidgetPrompter::ShowPrompt(const QString& text, int buttons) {
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) return PromptYes;
     if (answer == QMessageBox::No) return PromptNo;
+    if (answer == QMessageBox::Cancel) return PromptCancel;
     return PromptOk;
 }
 

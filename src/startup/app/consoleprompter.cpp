@@ -9,7 +9,7 @@ int ConsolePrompter::ShowPrompt(const QString& text, int buttons) {
     line.replace(u'\r', u' ');
     std::fprintf(stderr, "servora: %s\n", line.toUtf8().constData());
     std::fflush(stderr);
-    return buttons == PromptYesNoButtons ? PromptNo : PromptOk;
+    return buttons == PromptYesNoButtons || buttons == PromptYesNoCancelButtons ? PromptNo : PromptOk;
 }
 
 }  // namespace servora

@@ -157,10 +157,12 @@ TEST(ProfitLossWindows, DemoScreenshots) {
     st.sys().CurClerkName = u"周敏"_s;
     TfrmKuCunPanDianLieBiao list(st.sys(), nullptr, u"星光KTV"_s);
     ASSERT_EQ(list.grdDocuments->model()->rowCount(), 2);
+    list.resize(1024, 768);
     SaveScreenshot(list, u"inventory-profitloss-list.png"_s);
     list.cursor().reload(3);
     TfrmKuCunPanDianDanEdit edit(st.sys(), list.cursor(), nullptr, u"星光KTV"_s);
     edit.loadCurrent();
     EXPECT_EQ(edit.btnApprove->text(), u"取消审核"_s);
+    edit.resize(1024, 768);
     SaveScreenshot(edit, u"inventory-profitloss-edit.png"_s);
 }

@@ -120,9 +120,10 @@ TEST(TfrmDiaoBoDanEdit, StateTableThroughTheRealWindow) {
     EXPECT_FALSE(edit.btnPrior->isEnabled());
 }
 
-// "拨出" of 12 against 10.5 warns and still saves; the quantity edited on a new document
-// keeps the allocated amount until the next save.
-TEST(TfrmDiaoBoDanEdit, StockWarningDoesNotStopTheSaveAndAmountsFollowLater) {
+// A "拨出" line above what the warehouse holds (another document drew the stock meanwhile)
+// warns and still saves; an edited quantity is drawn again at once, and the line costs its
+// draws on screen, in the database and after the next save.
+TEST(TfrmDiaoBoDanEdit, StockWarningDoesNotStopTheSaveAndAmountsFollowTheDraws) {
     TransferStation st;
     st.addInboundBatch(2, 1, u"20"_s, u"3"_s, 12, u"60"_s);  // more stock for the allocation
     TfrmDiaoBoDanLieBiao list(st.sys(), nullptr, QString());
@@ -134,16 +135,26 @@ TEST(TfrmDiaoBoDanEdit, StockWarningDoesNotStopTheSaveAndAmountsFollowLater) {
     ASSERT_EQ(edit.lineRows().size(), 1);
     EXPECT_EQ(edit.lineRows()[0].DJMX_JinE.toText(2), u"4.00"_s);
     QAbstractItemModel* model = edit.grdLines->model();
-    ASSERT_TRUE(model->setData(model->index(0, 3), u"32"_s));  // 10.5 + 20 on hand
+    ASSERT_TRUE(model->setData(model->index(0, 3), u"12"_s));  // 10.5 at 2.00, 1.5 at 3.00
+    EXPECT_EQ(edit.lineRows()[0].DJMX_JinE.toText(2), u"25.50"_s);
+    EXPECT_EQ(model->index(0, 5).data().toString(), u"25.50"_s);
+    EXPECT_EQ(model->index(0, 4).data().toString(), u"2.1250"_s);
+    EXPECT_EQ(edit.footer->text(5), u"25.50"_s);
     EXPECT_FALSE(model->setData(model->index(0, 3), u"0"_s));
     EXPECT_EQ(st.prompter().texts.last(), u"数量应该大于0,不超过999999.99,最多两位小数!"_s);
+    // Another station takes 20 of the 30.5 meanwhile.
+    st.addDocument(70, 3, kDirectionOut, u"01"_s, u"02"_s);
+    st.addLine(7001, 70, 1, u"20"_s);
     st.prompter().clear();
     ASSERT_TRUE(edit.btnSaveClick());
-    EXPECT_EQ(st.prompter().texts, QStringList{u"百威啤酒的出库数量大于现有库存:30.50!"_s});
-    EXPECT_EQ(edit.lineRows()[0].DJMX_JinE.toText(2), u"4.00"_s);
+    EXPECT_EQ(st.prompter().texts, QStringList{u"百威啤酒的出库数量大于现有库存:10.50!"_s});
+    EXPECT_EQ(Money::fromVariant(st.scalar(u"select DJMX_JinE from CK_DanJuMingXi where DJ_ID=?"_s,
+                                           {edit.documentId()}))
+                  .toText(2),
+              u"25.50"_s);
     edit.btnModifyClick();
     ASSERT_TRUE(edit.btnSaveClick());
-    EXPECT_EQ(edit.lineRows()[0].DJMX_JinE.toText(2), u"64.00"_s);
+    EXPECT_EQ(edit.lineRows()[0].DJMX_JinE.toText(2), u"25.50"_s);
 }
 
 TEST(TfrmDiaoBoDanEdit, ChosenBatchesDeleteLineAndDeleteAll) {
@@ -223,11 +234,14 @@ TEST(TransferWindows, DemoScreenshots) {
     st.sys().CarryForwardDate = u"2026-02-28"_s;
     TfrmDiaoBoDanLieBiao list(st.sys(), nullptr, u"星光KTV"_s);
     ASSERT_EQ(list.grdDocuments->model()->rowCount(), 4);
+    list.resize(1024, 768);
     SaveScreenshot(list, u"inventory-transfer-list.png"_s);
     list.cursor().reload(7);
     TfrmDiaoBoDanEdit edit(st.sys(), list.cursor(), nullptr, u"星光KTV"_s);
     edit.loadCurrent();
     EXPECT_EQ(edit.lineRows().size(), 4);
     EXPECT_TRUE(edit.stamp->isVisibleTo(&edit));
+    EXPECT_FALSE(edit.btnDeleteLine->isEnabled());  // approved: read-only
+    edit.resize(1024, 768);
     SaveScreenshot(edit, u"inventory-transfer-edit.png"_s);
 }
