@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "dispatch/dispatchcycle.h"
+#include "dispatch/dispatchscheduler.h"
 #include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/handlererror.h"
 #include "dispatch/ui/selectprintwindow.h"
@@ -24,6 +25,7 @@
 #include "link/sysset.h"
 #include "platform/printing/ticketcanvas.h"
 #include "platform/ui/noticetableview.h"
+#include "shell/stationconsumptionviewer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -85,17 +87,13 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     AutoPrint = new QTimer(this);
     AutoPrint->setInterval(800);
-    connect(AutoPrint, &QTimer::timeout, this, &TfrmMain::AutoPrintTimer);
+    // The timer runs the full tick; between its ticks a look at the print point's pending
+    // work starts the tick at once, as does a group that went out.
+    ScheduleDispatch(sys, *cycle_, AutoPrint, [this] { AutoPrintTimer(); }, this);
     cycle_->setPresenter(presenter_.get());
     connect(btnPauseAutoPrint, &QPushButton::clicked, this, &TfrmMain::btnPauseAutoPrintClick);
     connect(cycle_, &DispatchCycle::pauseCaptionChanged, btnPauseAutoPrint, &QPushButton::setText);
     connect(cycle_, &DispatchCycle::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
-    // After a group went out more may be waiting: the next tick starts at once.
-    connect(cycle_, &DispatchCycle::groupWentOut, this, [this] {
-        if (!AutoPrint->isActive()) return;
-        AutoPrint->start();
-        QTimer::singleShot(0, this, &TfrmMain::AutoPrintTimer);
-    });
 
     FormCreate();
 }
