@@ -6,6 +6,7 @@
 #include "board/roomboardstyle.h"
 #include "shell/mainwindow.h"
 #include "shell/ribboncommands.h"
+#include "shell/stationconsumptionviewer.h"
 #include "board/ui/roomboardpanel.h"
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
