@@ -39,8 +39,10 @@ struct Venue {
     }
 };
 
+// Built once per size; gone before the application object (their connections need it).
+std::map<int, std::unique_ptr<Venue>> venues;
+
 Venue& venue(int rows) {
-    static std::map<int, std::unique_ptr<Venue>> venues;
     auto& v = venues[rows];
     if (!v) v = std::make_unique<Venue>(rows);
     return *v;
@@ -112,5 +114,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    venues.clear();
     return 0;
 }
