@@ -35,6 +35,13 @@ import time
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
+# Goals of the station (README): order to ticket, and processor use idle and at one order
+# a second, as a share of one core.
+GOAL_P50_MS = 150
+GOAL_P99_MS = 300
+GOAL_IDLE_CPU = 0.5
+GOAL_BUSY_CPU = 3.0
+
 
 def find_program(build, name):
     for sub in ("bin", "tools/admin", "tools/sim", "."):
@@ -143,6 +150,9 @@ def main():
     seed.close()
     waiter = Waiter(db)
     print(f"measure_dispatch: venue and tickets in {out}")
+    with open("/proc/loadavg") as f:
+        print(f"machine load at the start (1, 5, 15 min): {' '.join(f.read().split()[:3])} "
+              f"on {os.cpu_count()} cores")
 
     # 1. Order to ticket, one order every RATE seconds.
     station = Station(station_program, db, out)
@@ -180,14 +190,24 @@ def main():
     station.stop()
 
     tickets = len([n for n in os.listdir(os.path.join(out, "tickets")) if n.endswith(".png")])
-    print(f"order to ticket over {args.orders} complete orders, one every {args.rate:g} s: "
-          f"p50 {percentile(latencies, 50):.0f} ms, p99 {percentile(latencies, 99):.0f} ms, "
-          f"max {max(latencies):.0f} ms")
-    print(f"backlog of {args.backlog} complete groups to the folder printer: {drain:.1f} groups/s")
-    print(f"station CPU: idle {idle_cpu * 100:.2f} % of a core over {args.idle:g} s; "
-          f"with one order every {args.rate:g} s {busy_cpu * 100:.2f} %")
-    print(f"tickets written: {tickets} (expected {args.orders + args.backlog})")
+    p50, p99 = percentile(latencies, 50), percentile(latencies, 99)
 
+    def verdict(met):
+        return "goal met" if met else "GOAL MISSED"
+
+    print(f"order to ticket over {args.orders} complete orders, one every {args.rate:g} s: "
+          f"p50 {p50:.0f} ms, p99 {p99:.0f} ms, max {max(latencies):.0f} ms "
+          f"(goal p50 <= {GOAL_P50_MS} ms, p99 <= {GOAL_P99_MS} ms: "
+          f"{verdict(p50 <= GOAL_P50_MS and p99 <= GOAL_P99_MS)})")
+    print(f"backlog of {args.backlog} complete groups to the folder printer: {drain:.1f} groups/s")
+    print(f"station CPU: idle {idle_cpu * 100:.2f} % of a core over {args.idle:g} s "
+          f"(goal <= {GOAL_IDLE_CPU} %: {verdict(idle_cpu * 100 <= GOAL_IDLE_CPU)}); "
+          f"with one order every {args.rate:g} s {busy_cpu * 100:.2f} % "
+          f"(goal <= {GOAL_BUSY_CPU} %: {verdict(busy_cpu * 100 <= GOAL_BUSY_CPU)})")
+    print(f"tickets written: {tickets} (expected {args.orders + args.backlog})")
+    with open("/proc/loadavg") as f:
+        print(f"machine load at the end (1, 5, 15 min): {' '.join(f.read().split()[:3])} "
+              f"on {os.cpu_count()} cores")
 
 if __name__ == "__main__":
     main()

@@ -107,13 +107,18 @@ QString DispatchStatements::doneCondition() const {
     return mode_.shouKuanHuiZong ? u" And (F_IfTransed=1)"_s : u" And (F_IfPrinted=1)"_s;
 }
 
-SqlPart DispatchStatements::selection(const SetAside& setAside) const {
-    SqlPart part(u" Select "_s + dialect_.top(1) +
-                 u"MT_SettleMode,MT_LowLimitMoney,MT.R_No,MT.MT_ReserveClerk,F.F_Flag,F.MT_ID,"
-                 u"F.F_ID,F.F_InputGroupID,F.F_InputGroupCount "_s +
-                 kJoin.arg(dialect_.nolock(), dialect_.nolock()) + u" Where (F_Flag<>'P')"_s + pendingCondition(true));
+SqlPart DispatchStatements::pendingItems(const QString& selectList) const {
+    SqlPart part(u" Select "_s + selectList + u' ' + kJoin.arg(dialect_.nolock(), dialect_.nolock()) +
+                 u" Where (F_Flag<>'P')"_s + pendingCondition(true));
     part += rowFilter();
     part += locationFilter();
+    return part;
+}
+
+SqlPart DispatchStatements::selection(const SetAside& setAside) const {
+    SqlPart part = pendingItems(dialect_.top(1) +
+                                u"MT_SettleMode,MT_LowLimitMoney,MT.R_No,MT.MT_ReserveClerk,F.F_Flag,F.MT_ID,"
+                                u"F.F_ID,F.F_InputGroupID,F.F_InputGroupCount"_s);
     if (!setAside.inputGroupIds.isEmpty())
         part += SqlPart(u" And (F.F_InputGroupID Is Null Or F.F_InputGroupID Not In ("_s +
                             placeholders(setAside.inputGroupIds.size()) + u"))"_s,

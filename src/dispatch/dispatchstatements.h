@@ -65,6 +65,7 @@ public:
                        const QString& transFoodLocate, const SqlDialect& dialect);
 
     const DispatchMode& mode() const { return mode_; }
+    const SqlDialect& dialect() const { return dialect_; }
 
     // " And (F_PrinterNo=? Or F_PrinterNo=? ...)", empty without printer numbers.
     SqlPart printerFilter() const;
@@ -86,6 +87,9 @@ public:
         QList<qint64> loneItemIds;
         bool isEmpty() const { return inputGroupIds.isEmpty() && loneItemIds.isEmpty(); }
     };
+    // The print point's pending items (not payments) with their room and bill, the columns
+    // given by `selectList`, in no order: what the selection chooses from.
+    SqlPart pendingItems(const QString& selectList) const;
     // The oldest pending item of the print point (one row), passing over set-aside groups.
     SqlPart selection(const SetAside& setAside = {}) const;
     // Items of the group (not payments) that exist so far.

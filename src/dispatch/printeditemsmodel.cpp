@@ -29,6 +29,9 @@ constexpr int kPrintTimeColumn = 7;
 PrintedItemsModel::PrintedItemsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void PrintedItemsModel::setRows(QList<QSqlRecord> rows) {
+    // The list is read again after every idle tick and nearly always comes back the same:
+    // the grid is redrawn only when it did not.
+    if (rows == rows_) return;
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "dispatch/dispatchcycle.h"
+#include "dispatch/dispatchscheduler.h"
 #include "link/dberror.h"
 #include "shell/alarm/alarmsounder.h"
 #include "shell/alarm/stationalarm.h"
@@ -104,7 +105,9 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
     AutoPrint = new QTimer(this);
     AutoPrint->setInterval(800);
-    connect(AutoPrint, &QTimer::timeout, this, &TfrmMain::AutoPrintTimer);
+    // The timer runs the full tick; between its ticks a look at the print point's pending
+    // work starts the tick at once, as does a group that went out.
+    ScheduleDispatch(sys, *cycle_, AutoPrint, [this] { AutoPrintTimer(); }, this);
     cycle_->setPresenter(presenter_.get());
     connect(btnPauseAutoPrint, &QPushButton::clicked, this, &TfrmMain::btnPauseAutoPrintClick);
     // Caption and icon say the same thing: what a tap does now.
@@ -116,12 +119,6 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
         sys_.clock(), AlarmSettings{sys_.AlarmAfterSeconds, sys_.AlarmRepeatSeconds});
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::updateAttention);
     connect(cycle_, &DispatchCycle::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
-    // After a group went out more may be waiting: the next tick starts at once.
-    connect(cycle_, &DispatchCycle::groupWentOut, this, [this] {
-        if (!AutoPrint->isActive()) return;
-        AutoPrint->start();
-        QTimer::singleShot(0, this, &TfrmMain::AutoPrintTimer);
-    });
 
     FormCreate();
 }

@@ -39,3 +39,27 @@ TEST(PrintedItemsModel, ShowsTheNineColumnsAsStaffReadThem) {
     EXPECT_EQ(shown, (QStringList{u"V08"_s, u"  爆米花"_s, u"25.5"_s, u"2"_s, u"份"_s, QString(),
                                   u"阿强"_s, u"20:31"_s, u"少冰"_s}));
 }
+
+// The list comes again after every idle tick: the grid is reset (and redrawn) only when a
+// row or a value in it changed.
+TEST(PrintedItemsModel, ResetsOnlyWhenTheRowsChanged) {
+    PrintedItemsModel model;
+    int resets = 0;
+    QObject::connect(&model, &PrintedItemsModel::modelReset, &model, [&] { ++resets; });
+    const QSqlRecord first = row({{u"R_No", u"V08"_s}, {u"F_Quantity", u"2.0000"_s}});
+    const QSqlRecord second = row({{u"R_No", u"V09"_s}, {u"F_Quantity", u"1.0000"_s}});
+    const QSqlRecord firstChanged = row({{u"R_No", u"V08"_s}, {u"F_Quantity", u"3.0000"_s}});
+    struct Step {
+        QList<QSqlRecord> rows;
+        int resetsAfter;
+    };
+    const QList<Step> steps = {
+        {{first}, 1}, {{first}, 1}, {{second, first}, 2}, {{second, first}, 2},
+        {{second, firstChanged}, 3}, {{}, 4}, {{}, 4},
+    };
+    for (const Step& step : steps) {
+        model.setRows(step.rows);
+        EXPECT_EQ(resets, step.resetsAfter);
+        EXPECT_EQ(model.rowCount(), step.rows.size());
+    }
+}

@@ -7,6 +7,7 @@
     X(kPasswordCommands)                \
     X(kSecretCommands)                  \
     X(kDemoCommands)                    \
+    X(kStatusCommands)                  \
     X(kDesignCommands)                  \
     X(kLedgerCommands)                  \
     X(kDoctorCommands)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "admin/admincommand.h"
+#include "admin/statuscommand.h"
 #include "link/connection.h"
 #include "link/dberror.h"
 #include "link/embeddedvenue.h"
@@ -109,49 +110,6 @@ void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& 
     tx.commit();
 }
 
-DemoStatus ReadDemoStatus(DbConnection& db) {
-    DemoStatus status;
-    QList<std::pair<QString, QString>> points;  // number, printer numbers
-    {
-        SqlQuery q(db, u"Select PFS_No, PFS_Name, PFS_SetCode From PrintFoodSet Order By PFS_No"_s);
-        q.exec();
-        while (q.next()) {
-            DemoPointStatus point;
-            point.pointNo = q.text(u"PFS_No"_s).trimmed();
-            point.pointName = q.text(u"PFS_Name"_s).trimmed();
-            status.points.append(point);
-            points.append({point.pointNo, q.text(u"PFS_SetCode"_s)});
-        }
-    }
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        QVariantList printers;
-        for (const QString& printer : points.at(i).second.split(u';'))
-            if (!printer.trimmed().isEmpty()) printers << printer.trimmed();
-        DemoPointStatus& point = status.points[i];
-        if (!printers.isEmpty()) {
-            QStringList marks(printers.size(), u"?"_s);
-            point.pending = countOf(db,
-                                    u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0 "
-                                    u"And F_PrinterNo In ("_s + marks.join(u',') + u")"_s,
-                                    printers);
-        }
-        point.printed = countOf(db,
-                                u"Select Count(*) n From Folio Where F_IfPrinted=1 And F_OutPrintSetNo=?"_s,
-                                {point.pointNo});
-    }
-    status.pending = countOf(db, u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0"_s);
-    status.printed = countOf(db, u"Select Count(*) n From Folio Where F_IfPrinted=1"_s);
-    status.printGroups = countOf(db,
-                                 u"Select Count(*) n From (Select Distinct F_OutPrintSetNo, F_PrintGroupID "
-                                 u"From Folio Where F_IfPrinted=1) G"_s);
-    status.returns = countOf(db, u"Select Count(*) n From Folio_ReturnList"_s);
-    status.openRooms = countOf(db,
-                               u"Select Count(*) n From Master Where MT_State='I' And MT_Date="
-                               u"(Select Max(SP_Value) From OK_SysPara Where SP_Name=?)"_s,
-                               {u"系统日期"_s});
-    return status;
-}
-
 namespace {
 
 // Creates the embedded venue when the file is missing, then loads the demo data. A file
@@ -182,33 +140,10 @@ int seed(const QString& path, AdminContext& context) {
     return ExitOk;
 }
 
-int status(const QString& path, AdminContext& context) {
-    SystemClock clock;
-    DbConnection db(clock);
-    db.useSqlite(path, false);
-    QString error;
-    if (!db.open(&error)) {
-        context.err << "servora-admin: cannot open " << path << ": " << error << "\n";
-        return ExitFailed;
-    }
-    try {
-        const DemoStatus s = ReadDemoStatus(db);
-        for (const DemoPointStatus& point : s.points)
-            context.out << "point " << point.pointNo << " " << point.pointName << ": pending "
-                        << point.pending << ", printed " << point.printed << "\n";
-        context.out << "all: pending " << s.pending << ", printed " << s.printed
-                    << ", print groups " << s.printGroups << ", returns " << s.returns
-                    << ", open rooms " << s.openRooms << "\n";
-    } catch (const DbError& e) {
-        context.err << "servora-admin: cannot read " << path << ": " << e.text() << "\n";
-        return ExitFailed;
-    }
-    return ExitOk;
-}
-
 int runDemo(const QString& command, const QStringList& args, AdminContext& context) {
     if (command == u"seed"_s && args.size() == 1) return seed(args.at(0), context);
-    if (command == u"status"_s && args.size() == 1) return status(args.at(0), context);
+    // The status command's older name.
+    if (command == u"status"_s && args.size() == 1) return RunStatus({u"--db"_s, args.at(0)}, context);
     context.err << "usage: servora-admin demo seed PATH | demo status PATH\n";
     return ExitUsage;
 }
@@ -218,7 +153,7 @@ int runDemo(const QString& command, const QStringList& args, AdminContext& conte
 extern const AdminCommandGroup kDemoCommands{
     "demo",
     "  demo seed PATH            create an embedded venue (when missing) and load the demo venue\n"
-    "  demo status PATH          count the items waiting and printed per print point\n",
+    "  demo status PATH          the same as status --db PATH\n",
     runDemo};
 
 }  // namespace servora::admin

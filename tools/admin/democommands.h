@@ -30,21 +30,4 @@ struct DemoPassword {
 };
 QList<DemoPassword> DemoPasswords();
 
-// How far the dispatching has come, per print point and over all rows (read only).
-struct DemoPointStatus {
-    QString pointNo;
-    QString pointName;
-    int pending = 0;  // items of the point's printer numbers not printed yet
-    int printed = 0;  // items the point has printed
-};
-struct DemoStatus {
-    QList<DemoPointStatus> points;
-    int pending = 0;      // items (not payments) not printed yet, any printer
-    int printed = 0;      // items printed
-    int printGroups = 0;  // tickets' print groups written back
-    int returns = 0;      // return records
-    int openRooms = 0;    // open bills of the business date
-};
-DemoStatus ReadDemoStatus(DbConnection& db);  // throws DbError
-
 }  // namespace servora::admin

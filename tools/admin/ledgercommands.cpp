@@ -1,13 +1,11 @@
 #include <QDate>
 
 #include "admin/admincommand.h"
+#include "admin/venuedatabase.h"
 #include "inventory/ledger.h"
 #include "inventory/ledgerxlsx.h"
-#include "link/dberror.h"
 #include "link/sysset.h"
 #include "platform/core/clock.h"
-#include "platform/core/prompter.h"
-#include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,19 +19,6 @@ const char kLedgerUsage[] =
     "                            the bar stock ledger as a spreadsheet: all bars or bar NO,\n"
     "                            the business day or the period FROM..TO; VENUE is an\n"
     "                            embedded venue file or an ODBC string (DRIVER=FreeTDS;...)\n";
-
-// Nobody answers questions here: the ledger's messages go to standard error.
-class ErrorStreamPrompter final : public Prompter {
-public:
-    explicit ErrorStreamPrompter(QTextStream& err) : err_(err) {}
-    int ShowPrompt(const QString& text, int buttons) override {
-        err_ << "servora-admin ledger: " << text << "\n";
-        return buttons == PromptYesNoButtons ? PromptNo : PromptOk;
-    }
-
-private:
-    QTextStream& err_;
-};
 
 struct LedgerOptions {
     QString db;
@@ -82,23 +67,9 @@ int runLedger(const QString& command, const QStringList& rest, AdminContext& con
     }
 
     SystemClock clock;
-    ErrorStreamPrompter prompter(context.err);
+    ErrorStreamPrompter prompter(context.err, u"ledger"_s);
     TSysset sys(clock, prompter, u"servora-admin-ledger"_s);
-    if (o.db.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
-        sys.acOkSys.useOdbcString(o.db);
-    else
-        sys.acOkSys.useSqlite(o.db, false);
-    QString error;
-    if (!sys.acOkSys.open(&error)) {
-        context.err << "servora-admin ledger: cannot open the venue database: " << error << "\n";
-        return ExitFailed;
-    }
-    try {
-        LoadSystemParams(sys);
-    } catch (const DbError& e) {
-        context.err << "servora-admin ledger: cannot read the system parameters: " << e.text() << "\n";
-        return ExitFailed;
-    }
+    if (!OpenVenueDatabase(sys, o.db, u"ledger"_s, context.err)) return ExitFailed;
 
     StockLedger ledger(sys);
     ledger.LoadPoints();
@@ -115,6 +86,7 @@ int runLedger(const QString& command, const QStringList& rest, AdminContext& con
     if (!ledger.Query(o.filter)) return ExitFailed;
 
     const QString path = LedgerXlsxFileName(o.out);
+    QString error;
     if (!WriteLedgerXlsx(path, ledger, &error)) {
         context.err << "servora-admin ledger: " << error << "\n";
         return ExitFailed;

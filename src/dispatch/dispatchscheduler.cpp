@@ -1,0 +1,68 @@
+#include "dispatch/dispatchscheduler.h"
+
+#include <stdexcept>
+
+#include "dispatch/dispatchcycle.h"
+#include "link/sysset.h"
+
+namespace servora {
+
+DispatchScheduler::DispatchScheduler(QTimer* tickTimer, Hooks hooks, QObject* parent)
+    : QObject(parent), tickTimer_(tickTimer), hooks_(std::move(hooks)) {
+    connect(tickTimer_, &QTimer::timeout, this, &DispatchScheduler::fullTick);
+    lookTimer_.setInterval(kLookIntervalMs);
+    connect(&lookTimer_, &QTimer::timeout, this, &DispatchScheduler::lookForWork);
+    lookTimer_.start();
+}
+
+void DispatchScheduler::fullTick() {
+    // Read before the tick: whatever arrives while the tick runs moves the marker away
+    // from this reading, and the next look catches it.
+    if (hooks_.mayLook()) lastMarker_ = hooks_.readMarker();
+    hooks_.runTick();
+}
+
+void DispatchScheduler::lookForWork() {
+    if (!hooks_.mayLook()) return;
+    const std::optional<PendingMarker> marker = hooks_.readMarker();
+    // An unreadable marker says nothing; the full tick will meet the same trouble and
+    // report it.
+    if (!marker || marker == lastMarker_) return;
+    lastMarker_ = marker;
+    runTickNow();
+}
+
+void DispatchScheduler::nextTickNow() {
+    if (!tickTimer_->isActive()) return;
+    tickTimer_->start();
+    QTimer::singleShot(0, this, &DispatchScheduler::fullTick);
+}
+
+void DispatchScheduler::runTickNow() {
+    tickTimer_->start();  // the next full tick comes a whole interval after this one
+    hooks_.runTick();
+}
+
+DispatchScheduler* ScheduleDispatch(TSysset& sys, DispatchCycle& cycle, QTimer* tickTimer,
+                                    std::function<void()> runTick, QObject* parent) {
+    DispatchScheduler::Hooks hooks;
+    hooks.mayLook = [&sys, &cycle, tickTimer] {
+        return tickTimer->isActive() && !cycle.AutoPrintPaused && !cycle.AutoPrintBusy &&
+               sys.acOkSys.isOpen();
+    };
+    hooks.readMarker = [&sys, &cycle]() -> std::optional<PendingMarker> {
+        try {
+            const DispatchStatements statements(DispatchMode::fromSettings(sys), cycle.PrinterNos,
+                                                sys.TransFoodLocate, sys.acOkSys.dialect());
+            return ReadPendingMarker(sys, statements);
+        } catch (const std::invalid_argument&) {
+            return std::nullopt;  // a profile the tick refuses; the tick reports it
+        }
+    };
+    hooks.runTick = std::move(runTick);
+    auto* scheduler = new DispatchScheduler(tickTimer, std::move(hooks), parent);
+    QObject::connect(&cycle, &DispatchCycle::groupWentOut, scheduler, &DispatchScheduler::nextTickNow);
+    return scheduler;
+}
+
+}  // namespace servora

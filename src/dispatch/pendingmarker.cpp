@@ -1,0 +1,42 @@
+#include "dispatch/pendingmarker.h"
+
+#include "link/dbhelpers.h"
+#include "link/query.h"
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+// The column that keeps an item pending in this mode, as the write-back sets it.
+QString pendingColumn(const DispatchMode& mode) {
+    if (mode.mixPrint) return u"F_MixPrint"_s + mode.mixPrintTimes;
+    if (mode.pendingUntilTransferred()) return u"F_IfTransed"_s;
+    return u"F_IfPrinted"_s;
+}
+
+}  // namespace
+
+SqlPart PendingMarkerStatement(const DispatchStatements& statements) {
+    SqlPart part(u"Select Max(F_ID) HighestID, Count(*) PendingRows From Folio"_s +
+                 statements.dialect().nolock() + u" Where ("_s + pendingColumn(statements.mode()) +
+                 u"=0)"_s);
+    part += statements.rowFilter();
+    return part;
+}
+
+std::optional<PendingMarker> ReadPendingMarker(TSysset& sys, const DispatchStatements& statements) {
+    const SqlPart statement = PendingMarkerStatement(statements);
+    SqlQuery q(sys.acOkSys, statement.text);
+    statement.bindTo(q);
+    if (!SafeOpen(sys, q) || !q.next()) return std::nullopt;
+    PendingMarker marker;
+    marker.highestId = q.value(u"HighestID"_s).toLongLong();  // NULL (nothing pending) is 0
+    marker.pendingRows = q.value(u"PendingRows"_s).toLongLong();
+    q.finish();
+    return marker;
+}
+
+}  // namespace servora

@@ -1,0 +1,193 @@
+#include "admin/statuscommand.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "admin/venuedatabase.h"
+#include "dispatch/pointstatus.h"
+#include "link/dberror.h"
+#include "link/dbhelpers.h"
+#include "link/query.h"
+#include "link/sysset.h"
+#include "platform/core/clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora::admin {
+
+namespace {
+
+const char kStatusUsage[] =
+    "  status --db VENUE [--json] [--max-age SECONDS]\n"
+    "                            per print point: items and groups waiting, how long the\n"
+    "                            oldest has waited, the last dispatch and its print group;\n"
+    "                            exit 3 when one has waited longer than SECONDS. VENUE is an\n"
+    "                            embedded venue file or an ODBC string (DRIVER=FreeTDS;...)\n";
+
+struct StatusOptions {
+    QString db;
+    bool json = false;
+    qint64 maxAge = -1;  // -1: no limit
+};
+
+QString parse(const QStringList& args, StatusOptions& o) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == u"--json"_s) {
+            o.json = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return a + u" needs a value"_s;
+        const QString v = args.at(++i);
+        if (a == u"--db"_s) {
+            o.db = v;
+        } else if (a == u"--max-age"_s) {
+            bool ok = false;
+            o.maxAge = v.toLongLong(&ok);
+            if (!ok || o.maxAge < 0) return u"--max-age takes a number of seconds"_s;
+        } else {
+            return u"unknown option "_s + a;
+        }
+    }
+    if (o.db.isEmpty()) return u"--db is required"_s;
+    return {};
+}
+
+// Venue-wide counts, under the print points.
+struct VenueTotals {
+    int pending = 0;      // items (not payments) not printed yet, any printer
+    int printed = 0;      // items printed
+    int printGroups = 0;  // print groups written back
+    int returns = 0;      // return records
+    int openRooms = 0;    // open bills of the business date
+};
+
+int countOf(DbConnection& db, const QString& sql, const QVariantList& values = {}) {
+    SqlQuery q(db, sql);
+    for (const QVariant& v : values) q.bind(v);
+    q.exec();
+    const int n = q.next() ? q.toInt(u"n"_s) : 0;
+    q.finish();
+    return n;
+}
+
+VenueTotals readTotals(DbConnection& db) {
+    VenueTotals t;
+    t.pending = countOf(db, u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0"_s);
+    t.printed = countOf(db, u"Select Count(*) n From Folio Where F_IfPrinted=1"_s);
+    t.printGroups = countOf(db,
+                            u"Select Count(*) n From (Select Distinct F_OutPrintSetNo, F_PrintGroupID "
+                            u"From Folio Where F_IfPrinted=1) G"_s);
+    t.returns = countOf(db, u"Select Count(*) n From Folio_ReturnList"_s);
+    t.openRooms = countOf(db,
+                          u"Select Count(*) n From Master Where MT_State='I' And MT_Date="
+                          u"(Select Max(SP_Value) From OK_SysPara Where SP_Name=?)"_s,
+                          {u"系统日期"_s});
+    return t;
+}
+
+bool overdue(const PointStatus& p, qint64 maxAge) {
+    return maxAge >= 0 && p.oldestAgeSeconds > maxAge;
+}
+
+QString timeText(const QDateTime& t) { return t.toString(u"yyyy-MM-dd hh:mm:ss"_s); }
+
+void writeText(QTextStream& out, const QList<PointStatus>& points, const VenueTotals& t, qint64 maxAge) {
+    for (const PointStatus& p : points) {
+        out << "point " << p.pointNo << " " << p.pointName << ": pending " << p.pendingRows
+            << ", printed " << p.printed << "\n";
+        if (p.pendingRows == 0) {
+            out << "  waiting: none\n";
+        } else {
+            out << "  waiting: " << p.pendingGroups << (p.pendingGroups == 1 ? " group" : " groups");
+            if (p.oldestAgeSeconds >= 0)
+                out << ", oldest since " << timeText(p.oldestPending) << " (" << p.oldestAgeSeconds << " s)";
+            if (overdue(p, maxAge)) out << ", longer than " << maxAge << " s";
+            out << "\n";
+        }
+        if (p.lastPrintGroup.isEmpty() && p.lastDispatch.isEmpty())
+            out << "  last dispatch: none\n";
+        else
+            out << "  last dispatch: " << (p.lastDispatch.isEmpty() ? u"-"_s : p.lastDispatch)
+                << ", print group " << p.lastPrintGroup << "\n";
+    }
+    out << "all: pending " << t.pending << ", printed " << t.printed << ", print groups "
+        << t.printGroups << ", returns " << t.returns << ", open rooms " << t.openRooms << "\n";
+}
+
+void writeJson(QTextStream& out, const QDateTime& now, const QList<PointStatus>& points,
+               const VenueTotals& t, qint64 maxAge) {
+    QJsonArray list;
+    bool anyOverdue = false;
+    for (const PointStatus& p : points) {
+        anyOverdue = anyOverdue || overdue(p, maxAge);
+        list.append(QJsonObject{
+            {u"no"_s, p.pointNo},
+            {u"name"_s, p.pointName},
+            {u"pendingGroups"_s, p.pendingGroups},
+            {u"pendingRows"_s, p.pendingRows},
+            {u"oldestPending"_s, p.oldestPending.isValid() ? QJsonValue(timeText(p.oldestPending)) : QJsonValue()},
+            {u"oldestAgeSeconds"_s, p.oldestAgeSeconds >= 0 ? QJsonValue(p.oldestAgeSeconds) : QJsonValue()},
+            {u"lastDispatch"_s, p.lastDispatch.isEmpty() ? QJsonValue() : QJsonValue(p.lastDispatch)},
+            {u"lastPrintGroup"_s, p.lastPrintGroup.isEmpty() ? QJsonValue() : QJsonValue(p.lastPrintGroup)},
+            {u"printed"_s, p.printed},
+            {u"overdue"_s, overdue(p, maxAge)},
+        });
+    }
+    const QJsonObject venue{{u"pending"_s, t.pending},         {u"printed"_s, t.printed},
+                            {u"printGroups"_s, t.printGroups}, {u"returns"_s, t.returns},
+                            {u"openRooms"_s, t.openRooms}};
+    const QJsonObject root{{u"checked"_s, timeText(now)},
+                           {u"maxAgeSeconds"_s, maxAge >= 0 ? QJsonValue(maxAge) : QJsonValue()},
+                           {u"overdue"_s, anyOverdue},
+                           {u"points"_s, list},
+                           {u"venue"_s, venue}};
+    out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+int runStatusGroup(const QString& command, const QStringList& rest, AdminContext& context) {
+    return RunStatus(QStringList{command} + rest, context);
+}
+
+}  // namespace
+
+int RunStatus(const QStringList& args, AdminContext& context) {
+    StatusOptions o;
+    const QString problem = parse(args, o);
+    if (!problem.isEmpty()) {
+        context.err << "servora-admin status: " << problem << "\nusage:\n" << kStatusUsage;
+        return ExitUsage;
+    }
+    SystemClock clock;
+    ErrorStreamPrompter prompter(context.err, u"status"_s);
+    TSysset sys(clock, prompter, u"servora-admin-status"_s);
+    if (!OpenVenueDatabase(sys, o.db, u"status"_s, context.err)) return ExitFailed;
+    QDateTime now;
+    QList<PointStatus> points;
+    VenueTotals totals;
+    try {
+        now = ServerNow(sys);
+        points = ReadPointStatuses(sys, now);
+        totals = readTotals(sys.acOkSys);
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        context.err << "servora-admin status: cannot read the venue database: "
+                    << (db ? db->text() : QString::fromUtf8(e.what())) << "\n";
+        return ExitFailed;
+    }
+    if (o.json) writeJson(context.out, now, points, totals, o.maxAge);
+    else writeText(context.out, points, totals, o.maxAge);
+
+    QStringList late;
+    for (const PointStatus& p : points)
+        if (overdue(p, o.maxAge)) late << p.pointNo;
+    if (late.isEmpty()) return ExitOk;
+    context.err << "servora-admin status: waiting longer than " << o.maxAge << " s at print point "
+                << late.join(u", "_s) << "\n";
+    return ExitOverdue;
+}
+
+extern const AdminCommandGroup kStatusCommands{"status", kStatusUsage, runStatusGroup};
+
+}  // namespace servora::admin

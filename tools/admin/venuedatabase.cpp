@@ -1,0 +1,35 @@
+#include "admin/venuedatabase.h"
+
+#include "link/dberror.h"
+#include "link/sysset.h"
+#include "startup/stationconfig.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora::admin {
+
+int ErrorStreamPrompter::ShowPrompt(const QString& text, int buttons) {
+    err_ << "servora-admin " << command_ << ": " << text << "\n";
+    return buttons == PromptYesNoButtons ? PromptNo : PromptOk;
+}
+
+bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err) {
+    if (venue.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
+        sys.acOkSys.useOdbcString(venue);
+    else
+        sys.acOkSys.useSqlite(venue, false);
+    QString error;
+    if (!sys.acOkSys.open(&error)) {
+        err << "servora-admin " << command << ": cannot open the venue database: " << error << "\n";
+        return false;
+    }
+    try {
+        LoadSystemParams(sys);
+    } catch (const DbError& e) {
+        err << "servora-admin " << command << ": cannot read the system parameters: " << e.text() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace servora::admin

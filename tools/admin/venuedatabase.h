@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+#include "platform/core/prompter.h"
+
+namespace servora {
+class TSysset;
+}
+
+namespace servora::admin {
+
+// Nobody answers questions in the tool: messages go to standard error, prefixed with the
+// command, and a question is answered No.
+class ErrorStreamPrompter final : public Prompter {
+public:
+    ErrorStreamPrompter(QTextStream& err, QString command) : err_(err), command_(std::move(command)) {}
+    int ShowPrompt(const QString& text, int buttons) override;
+
+private:
+    QTextStream& err_;
+    QString command_;
+};
+
+// Opens the venue database named on the command line (an embedded venue file, or an ODBC
+// string "DRIVER=FreeTDS;...") on `sys` and reads the system parameters. On failure writes
+// the reason to `err` and answers false.
+bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err);
+
+}  // namespace servora::admin
