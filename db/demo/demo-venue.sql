@@ -57,16 +57,16 @@ VALUES
 -- ---------------------------------------------------------------------------
 INSERT INTO RS_DangAn (DA_ID, DA_XingMing, DA_YiMing, DA_ZhiWu, DA_ShouJiHao, DA_CardId,
                        DA_RenShiZhuangTai, GGTMP_ID) VALUES
-    ('D001', '王建国', '阿国', '经理', '13811110001', 'K80001', 0, NULL),
-    ('D002', '刘芳', '芳芳', '主管', '13811110002', 'K80002', 0, NULL),
-    ('D003', '陈思', '思思', '订房员', '13811110003', 'K80003', 0, NULL),
-    ('D004', '赵敏', NULL, '服务员', '13811110004', 'K80004', 0, NULL),
-    ('D005', '孙丽', NULL, '服务员', '13811110005', 'K80005', 0, NULL),
-    ('D006', '周杰', NULL, '服务员', '13811110006', 'K80006', 0, NULL),
-    ('B01', '周敏', NULL, '吧台主管', '13811110101', 'K90001', 0, NULL),
-    ('B02', '吴强', NULL, '吧员', '13811110102', 'K90002', 0, NULL),
-    ('B03', '郑丽', NULL, '吧员', '13811110103', 'K90003', 1, NULL),
-    ('K01', '黄师傅', NULL, '厨师长', '13811110201', 'K90004', 0, NULL);
+    ('D001', '王建国', '阿国', '经理', '13811110001', '0000080001', 0, NULL),
+    ('D002', '刘芳', '芳芳', '主管', '13811110002', '0000080002', 0, NULL),
+    ('D003', '陈思', '思思', '订房员', '13811110003', '0000080003', 0, NULL),
+    ('D004', '赵敏', NULL, '服务员', '13811110004', '0000080004', 0, NULL),
+    ('D005', '孙丽', NULL, '服务员', '13811110005', '0000080005', 0, NULL),
+    ('D006', '周杰', NULL, '服务员', '13811110006', '0000080006', 0, NULL),
+    ('B01', '周敏', NULL, '吧台主管', '13811110101', '0000090001', 0, NULL),
+    ('B02', '吴强', NULL, '吧员', '13811110102', '0000090002', 0, NULL),
+    ('B03', '郑丽', NULL, '吧员', '13811110103', '0000090003', 1, NULL),
+    ('K01', '黄师傅', NULL, '厨师长', '13811110201', '0000090004', 0, NULL);
 
 -- Operators at the print points and their rights (01 transfers, 02 profit/loss,
 -- 03 bar stock, 04 out-of-stock list, 06 returns). Passwords are set by the seeding
@@ -80,14 +80,15 @@ INSERT INTO PrintFoodOperater (PFO_ClerkNo, PFO_ClerkName, PFO_PassWord, PFO_IfU
     ('K01', '黄师傅', '', 1, 0, 0, 0, 1, 0, 1);
 
 -- Runners and their staff cards: carrying right, the most they may carry uncollected,
--- and the most pay-first rooms with uncollected items (0 = no limit).
+-- and the most pay-first rooms with uncollected items (0 = no limit). Card numbers are
+-- written as the readers give them: ten digits, zero-padded (card 10001 is "0000010001").
 INSERT INTO Clerk (C_No, C_Name, C_CardNo, C_Rights_TransFood, C_CreditMoney,
                    C_LimitRoomsOfHall) VALUES
-    ('C001', '小李', '10001', 1, 2000, 3),
-    ('C002', '小张', '10002', 1, 500, 0),
-    ('C003', '小赵', '10003', 0, 0, 0),
-    ('C004', '小周', '10004', 1, 1000, 2),
-    ('C005', '小吴', '10005', 1, 3000, 0);
+    ('C001', '小李', '0000010001', 1, 2000, 3),
+    ('C002', '小张', '0000010002', 1, 500, 0),
+    ('C003', '小赵', '0000010003', 0, 0, 0),
+    ('C004', '小周', '0000010004', 1, 1000, 2),
+    ('C005', '小吴', '0000010005', 1, 3000, 0);
 
 -- ---------------------------------------------------------------------------
 -- Rooms and hall tables
@@ -443,3 +444,7 @@ INSERT INTO AutoSerialNo (ASN_TYPE, ASN_NO) VALUES
 INSERT INTO AutoSerialNo_PrintID (ASN_TYPE, ASN_NO)
     SELECT 'PRINTGROUPID01' || today, 4 FROM demo_clock
     UNION ALL SELECT 'PRINTGROUPID02' || today, 3 FROM demo_clock;
+
+-- "报表打印" lists the designs its module (03) is given: the stock documents. The designs
+-- themselves (db/designs/*.json) are stored by run-demo.sh with `servora-admin design import`.
+INSERT INTO Sys_ModuleReports (RD_No, SM_No) VALUES ('11003', '03'), ('11004', '03');

@@ -44,20 +44,6 @@ QString timeOfDay(const QDateTime& t) {
 
 }  // namespace
 
-QDateTime DateTimeFromVariant(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
-    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
-    QString text = value.toString().trimmed();
-    text.replace(u'T', u' ');
-    for (const QString& format : {u"yyyy-MM-dd hh:mm:ss.zzz"_s, u"yyyy-MM-dd hh:mm:ss"_s,
-                                  u"yyyy-MM-dd hh:mm"_s, u"yyyy-MM-dd"_s}) {
-        const QDateTime t = QDateTime::fromString(text, format);
-        if (t.isValid()) return t;
-    }
-    return {};
-}
-
 QString WholeMoneyText(const QVariant& value) {
     return Money::fromVariant(value).toText(0);
 }

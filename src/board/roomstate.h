@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include "platform/core/textutil.h"
+
 namespace servora {
 
 // One cell of the room board: a room (or hall table) with its current bill, as the room
@@ -77,10 +79,6 @@ private:
     int index(const QSqlRecord& header, const char16_t* column);
     QList<int> indexes_;
 };
-
-// Date-times as the venue database returns them: a date-time value, or text
-// "yyyy-MM-dd hh:mm[:ss[.zzz]]". NULL and text that is none of these give a null QDateTime.
-QDateTime DateTimeFromVariant(const QVariant& value);
 
 // Whole-number money text ("0" pattern, halves away from zero); NULL gives "0".
 QString WholeMoneyText(const QVariant& value);

@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include "link/sysset.h"
+#include "platform/core/clock.h"
+#include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;
@@ -58,17 +60,25 @@ void CheckForUpdate(TSysset& sys, const QString& executableName, const UpdateChe
     // Only names: the updater always lies beside the station's executable.
     const QString program = appDir.filePath(QFileInfo(sys.UpdaterProgram).fileName());
     const QString library = appDir.filePath(QFileInfo(sys.UpdaterLibrary).fileName());
+    // Bar staff get plain words; the paths and file names are for whoever looks after the
+    // station, in the day's error file.
+    auto note = [&](const QString& details) {
+        AppendErrorLine(sys.LogDir, sys.clock().now(), u"CheckForUpdate Error:"_s, details);
+    };
     if (QFileInfo(program).isFile() && QFileInfo(library).isFile()) {
         const SplitConnection connection = SplitOutPassword(sys.acOkSys.connectionString());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromUtf16(kUpdaterPasswordVariable), connection.password);
         if (!actions.start(program, {QFileInfo(executableName).fileName(), connection.withoutPassword},
-                           environment))
-            sys.prompter().ShowPrompt(u"更新检测程序无法启动: "_s + program);
+                           environment)) {
+            note(u"更新检测程序无法启动: "_s + program);
+            sys.prompter().ShowPrompt(QString::fromUtf16(kUpdateNotStartedText));
+        }
         return;
     }
-    sys.prompter().ShowPrompt(
-        u"更新检测程序不存在！\r请将下载的update.zip解压出来的文件\r放在%s目录下"_s.replace(u"%s"_s, sys.AppDir));
+    note(u"更新检测程序不存在: "_s + (QFileInfo(program).isFile() ? library : program) +
+         u"; 请将下载的update.zip解压出来的文件放在"_s + sys.AppDir + u"目录下"_s);
+    sys.prompter().ShowPrompt(QString::fromUtf16(kUpdateUnavailableText));
     const QUrl address(sys.UpdateDownloadUrl.trimmed());
     if (!sys.UpdateDownloadUrl.trimmed().isEmpty() && address.isValid()) actions.openUrl(address);
 }

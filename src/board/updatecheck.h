@@ -30,11 +30,16 @@ struct SplitConnection {
 };
 SplitConnection SplitOutPassword(const QString& connectionString);
 
+// What bar staff are told when "检测更新" cannot run; the details go to the error file.
+inline constexpr char16_t kUpdateUnavailableText[] = u"本机暂时不能检测更新，请联系系统管理员。";
+inline constexpr char16_t kUpdateNotStartedText[] = u"检测更新没有启动，请稍后再试或联系系统管理员。";
+
 // "检测更新": when the updater program and its library both lie beside the executable
 // (AppDir), starts the updater with two arguments, the executable's file name and the
 // shared connection's string without the password (the password goes in the environment
-// variable above). Otherwise tells where to unpack update.zip and opens the download
-// address when one is set. A program that will not start is reported too.
+// variable above). Otherwise says in plain words that updates cannot be checked, notes in
+// the day's error file which file is missing and where update.zip goes, and opens the
+// download address when one is set. A program that will not start is told and noted too.
 void CheckForUpdate(TSysset& sys, const QString& executableName, const UpdateCheckActions& actions);
 
 }  // namespace servora

@@ -1,6 +1,8 @@
 #include "dispatch/dispatchtime.h"
 
+#include "dispatch/dispatchgroup.h"
 #include "link/dbhelpers.h"
+#include "platform/core/textutil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,5 +15,14 @@ QString DispatchTimeText(const QDateTime& time) {
 }
 
 QString ServerNowText(TSysset& sys) { return DispatchTimeText(ServerNow(sys)); }
+
+QDateTime GroupOrderTime(const QList<GroupItem>& items, const QDateTime& printTime) {
+    QDateTime earliest;
+    for (const GroupItem& item : items) {
+        const QDateTime t = DateTimeFromVariant(item.F_InputTime);
+        if (t.isValid() && (!earliest.isValid() || t < earliest)) earliest = t;
+    }
+    return earliest.isValid() ? earliest : printTime;
+}
 
 }  // namespace servora

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "dispatch/dispatchtime.h"
 #include "dispatch/groupamounts.h"
 #include "dispatch/ticketwriter.h"
 #include "link/dberror.h"
@@ -91,8 +92,9 @@ private:
 
     void groupTicket(int copy) {
         cv_.beginDoc();
-        const QDateTime t = ServerNow(sys_);
-        const QString when = dateTimeText(t);
+        const QDateTime printed = ServerNow(sys_);
+        // "落单时间" is when the guest ordered, not when the ticket came out.
+        const QString when = dateTimeText(GroupOrderTime(items_, printed));
         cv_.setFontName(QString::fromUtf16(kTicketFace));
 
         int y = 15;
@@ -106,7 +108,8 @@ private:
         y += lineHeight() + 10;
         font(13);
         y = w_.text(0, y, u"主单:"_s + v_.MasterID.right(7), lineHeight());
-        const QString mark = v_.Reprint ? (isReturn_ ? u"退单--重打"_s : u"重打"_s)
+        // A reprint says when it was printed again, so it is not taken for a new order.
+        const QString mark = v_.Reprint ? (isReturn_ ? u"退单--重打 "_s : u"重打 "_s) + dateTimeText(printed)
                                         : (isReturn_ ? u"退单"_s : QString());
         if (!mark.isEmpty()) {
             const int w = cv_.textWidth(u"主单:   "_s + v_.MasterID);
@@ -200,7 +203,7 @@ private:
             if (footerA) y += lineHeight() + 10;
             y = w_.text(0, y, u"时间:"_s + when + u" 点单:"_s + clerk, lineHeight());
             y += lineHeight() + 2;
-            y = w_.text(0, y, u"时间:"_s + when + u" 传菜:"_s + v_.RunnerName, lineHeight());
+            y = w_.text(0, y, u"时间:"_s + dateTimeText(printed) + u" 传菜:"_s + v_.RunnerName, lineHeight());
             if (!authoriser_.isEmpty()) {
                 y += lineHeight() + 3;
                 y = w_.text(0, y, u"退单授权:"_s + authoriser_, lineHeight());
@@ -233,13 +236,13 @@ private:
     }
 
     void itemTickets(int copy) {
-        const QDateTime t = ServerNow(sys_);
+        const QDateTime ordered = GroupOrderTime(items_, ServerNow(sys_));
         QString label;
         if (copy == 2) label = sys_.SecondName.isEmpty() ? u"  第2联"_s : sys_.SecondName;
         else label = u"第"_s + QString::number(copy) + u"联"_s;
         for (const GroupItem& item : items_) {
             TMenuInfo info;
-            info.Date = u"日期:"_s + dateTimeText(t);
+            info.Date = u"日期:"_s + dateTimeText(ordered);
             info.CopyLabel = label;
             info.Venue = venue_;
             info.Serial = u"流水号:"_s + v_.PrintGroupID;

@@ -13,7 +13,7 @@ class TicketCanvas;
 
 // The texts of one item ticket, filled per item.
 struct TMenuInfo {
-    QString Date;       // "日期:" + server time
+    QString Date;       // "日期:" + when the group was ordered
     QString CopyLabel;
     QString Venue;
     QString Serial;     // "流水号:" + print group number

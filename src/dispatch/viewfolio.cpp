@@ -139,7 +139,8 @@ bool ViewFolio::startReturn(const OperatorConfirmation& confirm, const ReturnWin
     target.canReturn = Money::fromVariant(row.value(u"CanReturnQuantity"_s));
     target.fId = row.value(u"F_ID"_s).toLongLong();
     if (!openReturn || !openReturn(target)) return false;
-    reload();
+    // The header's totals changed with the return as much as the lines did.
+    open(masterId_);
     return true;
 }
 

@@ -25,6 +25,12 @@ void NPrintReport::ShowReportList(const QString& module) {
         rows_.append({q.text(u"RD_No"_s), q.text(u"RD_Name"_s), q.value(u"RD_DesignData"_s)});
 }
 
+QString NPrintReport::refusal(int row) const {
+    if (row < 0 || row >= rows_.size()) return u"请选择报表"_s;
+    if (!rows_.at(row).hasDesign()) return u"报表\""_s + rows_.at(row).RD_Name + u"\"还没有设计内容"_s;
+    return {};
+}
+
 bool NPrintReport::PrepareReport(int row) {
     if (row < 0 || row >= rows_.size() || !rows_.at(row).hasDesign()) return false;
     const StoredDesignRow& r = rows_.at(row);

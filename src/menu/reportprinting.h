@@ -21,6 +21,10 @@ public:
     void ShowReportList(const QString& module);
     const QList<StoredDesignRow>& rows() const { return rows_; }
 
+    // Why the row cannot be previewed or printed, for the operator: "请选择报表" when none is
+    // chosen, a note when its design is empty; empty when it can.
+    QString refusal(int row) const;
+
     // Resets the engine, loads the row's design and sets "rmReportName", "rmCurClerkName",
     // "rmCurClerkNo", "rmUserName", "rmSysDate", "rmPrintPointNo" in that order. False, and
     // nothing done, for a row without design bytes.

@@ -116,6 +116,11 @@ void RecalcMasterPayments(TSysset& sys, const QString& masterId) {
         q.bind(masterId).exec();
     }
 
+    RecalcMasterFoodTotals(sys, masterId);
+}
+
+void RecalcMasterFoodTotals(TSysset& sys, const QString& masterId) {
+    DbConnection& db = sys.acOkSys;
     SqlQuery sums(db, u"Select Sum(Case when (F_SettleFlag=1) And (F_FlowerFlag=0) then F_Price*F_Quantity else 0 end) SumSettled, "
                       u"Sum(Case when (F_SettleFlag=1) And (F_FlowerFlag=0) then F_Price*F_Quantity*F_DisRate else 0 end) SumSettledAfterDis, "
                       u"Sum(Case when (F_SettleFlag=0) And (F_FlowerFlag=0) then F_Price*F_Quantity else 0 end) SumNotSettled, "
@@ -136,6 +141,22 @@ void RecalcMasterPayments(TSysset& sys, const QString& masterId) {
         .bind(u"MT_FoodMoneyNoSettleAfterDis"_s, openAfter.toText(2))
         .bind(u"MT_ID"_s, masterId)
         .exec();
+}
+
+void TakeReturnOffMaster(TSysset& sys, const QString& masterId, const QString& flag, bool packChild,
+                         const QString& value, const QString& valueAfterDiscount) {
+    // A package child is priced inside its package: the bill counted the package only.
+    if (packChild) return;
+    DbConnection& db = sys.acOkSys;
+    if (flag == u"N"_s) {
+        SqlQuery q(db, u"Update Master Set MT_FoodMoney=MT_FoodMoney-?, MT_FoodMoneyInLowlimitAfterDis=Case When "
+                       u"MT_LowLimitMoney>0 then MT_FoodMoneyInLowlimitAfterDis-? else MT_FoodMoneyInLowlimitAfterDis end "
+                       u"Where MT_ID=?"_s);
+        q.bind(value).bind(valueAfterDiscount).bind(masterId).exec();
+    } else if (flag == u"F"_s) {
+        SqlQuery q(db, u"Update Master Set MT_FreeMoney=MT_FreeMoney-? Where MT_ID=?"_s);
+        q.bind(value).bind(masterId).exec();
+    }
 }
 
 }  // namespace servora

@@ -42,7 +42,8 @@ void MultiReturnFolio::reload() {
     const SqlDialect& d = sys_.acOkSys.dialect();
     const QString indented = d.concat({u"'  '"_s, u"F_FoodName"_s});
     const QString head = u"Select MT.MT_CancelCheckOutTimes,F_ID, Case When "_s;
-    const QString tail = u" else F_FoodName end F_FoodName, F_InputGroupID,F_Note,F_SettleFlag,F_Quantity - F_ReturnedQuantity F_Quantity "
+    const QString tail = u" else F_FoodName end F_FoodName, F_InputGroupID,F_Note,F_SettleFlag,F_Quantity - F_ReturnedQuantity F_Quantity, "
+                         u"F_Price,F_DisRate,F_Monad "
                          u"from Master MT INNER JOIN Folio F ON (MT.MT_ID=F.MT_ID) Where "_s;
     SqlQuery q(sys_.acOkSys);
     if (openRoomItem_) {
@@ -65,6 +66,9 @@ void MultiReturnFolio::reload() {
         r.F_SettleFlag = q.toInt(u"F_SettleFlag"_s);
         r.F_Quantity = q.money(u"F_Quantity"_s);
         r.MT_CancelCheckOutTimes = q.toInt(u"MT_CancelCheckOutTimes"_s);
+        r.F_Price = q.money(u"F_Price"_s);
+        r.F_DisRate = q.money(u"F_DisRate"_s);
+        r.F_Monad = q.text(u"F_Monad"_s).trimmed();
         rows.append(r);
     }
     rows_ = rows;
@@ -82,11 +86,48 @@ QList<QSqlRecord> MultiReturnFolio::records() const {
         };
         add(u"F_ID"_s, r.F_ID);
         add(u"F_FoodName"_s, r.F_FoodName);
-        add(u"F_Quantity"_s, r.F_Quantity.toText());
+        const Money quantity = quantityReturned(r);
+        add(u"F_Quantity"_s, quantity.toText());
+        add(u"F_Money"_s, amountOf(r, quantity).toText());
         add(u"F_Note"_s, r.F_Note);
         out.append(rec);
     }
     return out;
+}
+
+Money MultiReturnFolio::quantityReturned(const ReturnListRow& row) const {
+    return rows_.size() == 1 ? returnQuantity_ : row.F_Quantity;
+}
+
+Money MultiReturnFolio::amountOf(const ReturnListRow& row, Money quantity) {
+    const Money value = Money::fromUnits(row.F_Price.units() * quantity.units() / Money::kScale);
+    return Money::fromText(Money::fromUnits(value.units() * row.F_DisRate.units() / Money::kScale).toText(2));
+}
+
+QString MultiReturnFolio::confirmationText() const {
+    QStringList parts;
+    Money amount;
+    for (const ReturnListRow& row : rows_) {
+        // A settled row is returned at the cashier, not by this return.
+        if (rows_.size() > 1 && row.F_SettleFlag != 0) continue;
+        const Money quantity = quantityReturned(row);
+        parts << quantity.toText() + u' ' + row.F_Monad + u' ' + row.F_FoodName.trimmed();
+        amount += amountOf(row, quantity);
+    }
+    return u"退 "_s + parts.join(u"、"_s) + u", 金额 "_s + amount.toText() + u"?"_s;
+}
+
+QString MultiReturnFolio::takeTypedQuantity(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return u"请输入退单数量!"_s;
+    bool whole = false;
+    const qint64 n = text.toLongLong(&whole);
+    if (!whole || n < 0) return u"退单数量请输入整数!"_s;
+    if (n == 0) return u"退单数量不能为0!"_s;
+    const Money quantity = Money::fromWhole(n);
+    if (quantity > canReturn_) return u"退单数量不能大于可退数量 "_s + canReturn_.toText() + u"!"_s;
+    returnQuantity_ = quantity;
+    return {};
 }
 
 MultiReturnFolio::Result MultiReturnFolio::confirm() {
@@ -100,9 +141,8 @@ MultiReturnFolio::Result MultiReturnFolio::confirm() {
         return Result::StayOpen;
     }
     if (returnQuantity_ <= Money() || returnQuantity_ > canReturn_) return Result::Nothing;
-    const ReturnListRow& current = rows_.at(qBound(0, currentRow, int(rows_.size()) - 1));
-    if (prompter.ShowPrompt(u"是否确认对:"_s + current.F_FoodName + u"进行退单操作?"_s, PromptYesNoButtons) != PromptYes)
-        return Result::StayOpen;
+    // The question names what goes back and what it is worth, not only the item.
+    if (prompter.ShowPrompt(confirmationText(), PromptYesNoButtons) != PromptYes) return Result::StayOpen;
 
     const ReturnListRow& first = rows_.first();
     const bool executed = first.F_SettleFlag < 1;

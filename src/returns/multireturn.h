@@ -21,6 +21,9 @@ struct ReturnListRow {
     QString F_Note;
     int F_SettleFlag = 0;
     Money F_Quantity;    // what is left to return
+    Money F_Price;
+    Money F_DisRate;
+    QString F_Monad;
     int MT_CancelCheckOutTimes = 0;
 };
 
@@ -42,10 +45,22 @@ public:
     void reload();
 
     const QList<ReturnListRow>& rows() const { return rows_; }
-    QList<QSqlRecord> records() const;  // the rows for a grid
+    // The rows for a grid, each with the quantity (F_Quantity) and amount (F_Money) this
+    // return takes back: a single item the quantity typed, a package's rows all that is left.
+    QList<QSqlRecord> records() const;
+    // The quantity this return takes back from a row, and what that is worth at its price
+    // and discount.
+    Money quantityReturned(const ReturnListRow& row) const;
+    static Money amountOf(const ReturnListRow& row, Money quantity);
+    // The question before the return is written: "退 1 瓶 科罗娜, 金额 25?"; a package
+    // names each of its rows.
+    QString confirmationText() const;
     Money canReturn() const { return canReturn_; }
     Money returnQuantity() const { return returnQuantity_; }
     void setReturnQuantity(Money quantity) { returnQuantity_ = quantity; }
+    // Reads the quantity as typed: a whole number from 1 to what can be returned. Answers
+    // the refusal to show, empty when it is taken (and then set as the return quantity).
+    QString takeTypedQuantity(const QString& typed);
     // The quantity can be changed only for a single item.
     bool quantityEditable() const { return rows_.size() < 2; }
 

@@ -259,6 +259,12 @@ ReturnRowOutcome ReturnFolioItem(TSysset& sys, MemberGifts& gifts, const ReturnR
         insert.exec();
 
         if (flag == u"F"_s && !vipId.isEmpty()) RecalcMasterPayments(sys, masterId);
+        // The bill's figures follow the return in the same transaction, so the board and
+        // the consumption viewer never show the returned amount as still owed.
+        const Money returnedValue = times(price, request.quantity);
+        TakeReturnOffMaster(sys, masterId, flag, integer(u"F_IfPackChild") != 0, returnedValue.toText(2),
+                            times(returnedValue, money(u"F_DisRate")).toText(2));
+        RecalcMasterFoodTotals(sys, masterId);
 
         SqlQuery returned(db, u"Update Folio Set F_ReturnedQuantity=? Where F_ID=?"_s);
         returned.bind(returnedBefore + asInteger(request.quantity)).bind(request.fId).exec();

@@ -5,6 +5,7 @@
 
 #include "board/updatecheck.h"
 #include "link/dbhelpers.h"
+#include "platform/core/errorfile.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;
@@ -52,6 +53,12 @@ struct UpdateFixture {
     }
 };
 
+QString errorFile(UpdateFixture& f) {
+    QFile file(QDir(f.station.sys().LogDir).filePath(ErrorFileName(f.station.clock().now().date())));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
 }  // namespace
 
 TEST(UpdateCheck, StartsTheUpdaterWithThePasswordInItsEnvironment) {
@@ -90,9 +97,15 @@ TEST(UpdateCheck, MissingUpdaterOrLibrary) {
         Recorded r;
         CheckForUpdate(f.station.sys(), u"servora"_s, recorder(r));
         EXPECT_EQ(r.starts, 0);
-        EXPECT_EQ(f.station.prompter().texts,
-                  QStringList{u"更新检测程序不存在！\r请将下载的update.zip解压出来的文件\r放在"_s + f.station.dir() + u"目录下"_s});
+        // Plain words for bar staff: no path, no file name.
+        EXPECT_EQ(f.station.prompter().texts, QStringList{QString::fromUtf16(kUpdateUnavailableText)});
         EXPECT_EQ(r.opened.size(), c.opened);
+        // The details are in the day's error file.
+        const QString errors = errorFile(f);
+        EXPECT_TRUE(errors.contains(u"CheckForUpdate Error:"_s)) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(u"update.zip"_s));
+        EXPECT_TRUE(errors.contains(f.station.dir()));
+        EXPECT_TRUE(errors.contains(c.program ? u"7z.so"_s : u"Updwatch"_s)) << errors.toStdString();
     }
 }
 
@@ -105,8 +118,8 @@ TEST(UpdateCheck, NamesFromSettingsStayBesideTheExecutableAndAFailedStartIsTold)
     Recorded r;
     CheckForUpdate(f.station.sys(), u"servora"_s, recorder(r, false));
     EXPECT_EQ(r.program, QDir(f.station.dir()).filePath(u"updater"_s));
-    ASSERT_EQ(f.station.prompter().texts.size(), 1);
-    EXPECT_TRUE(f.station.prompter().texts[0].startsWith(u"更新检测程序无法启动"_s));
+    EXPECT_EQ(f.station.prompter().texts, QStringList{QString::fromUtf16(kUpdateNotStartedText)});
+    EXPECT_TRUE(errorFile(f).contains(u"更新检测程序无法启动: "_s + QDir(f.station.dir()).filePath(u"updater"_s)));
 }
 
 TEST(UpdateCheck, SplitOutPassword) {

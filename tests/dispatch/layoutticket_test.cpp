@@ -184,8 +184,8 @@ TEST_F(LayoutTicketTest, ReturnAndReprintMarksAfterTheMasterNumber) {
     };
     const Case cases[] = {
         {"-1", false, u"退单"_s},
-        {"-1", true, u"退单--重打"_s},
-        {"1", true, u"重打"_s},
+        {"-1", true, u"退单--重打 2026-03-14 20:30"_s},
+        {"1", true, u"重打 2026-03-14 20:30"_s},
         {"1", false, {}},
     };
     const int markX = RecWidth(13, u"主单:   "_s + kMaster);
@@ -198,7 +198,8 @@ TEST_F(LayoutTicketTest, ReturnAndReprintMarksAfterTheMasterNumber) {
         const TicketPageItem* master = cv.find(0, u"主单:"_s);
         const TicketPageItem* mark = nullptr;
         for (const TicketPageItem& item : cv.documents[0].page.items)
-            if (item.text == u"退单"_s || item.text == u"重打"_s || item.text == u"退单--重打"_s) mark = &item;
+            if (item.text == u"退单"_s || item.text.startsWith(u"重打"_s) || item.text.startsWith(u"退单--重打"_s))
+                mark = &item;
         if (c.mark.isEmpty()) {
             EXPECT_EQ(mark, nullptr);
         } else {
@@ -453,4 +454,40 @@ TEST_F(LayoutTicketTest, DatabaseFailureDropsTheOpenTicket) {
     EXPECT_EQ(cv.documents[0].state, RecordingCanvas::DocState::Aborted);
     EXPECT_FALSE(cv.inDoc());
     EXPECT_EQ(ErrorLines(st.sys()).size(), 1);
+}
+
+// The footer's "落单时间" (and footer B's order line, and an item ticket's date) is when the
+// group was ordered: its earliest entry time. The print time stays on the runner's line and
+// marks a reprint.
+TEST_F(LayoutTicketTest, TicketsShowTheGroupsOrderTimeAndReprintsTheirPrintTime) {
+    struct Case {
+        QStringList inputTimes;  // one per item; empty text: none stored
+        QString ordered;         // expected order time
+    };
+    const Case cases[] = {
+        {{u"2026-03-14 20:07:12"_s, u"2026-03-14 20:05:40"_s}, u"2026-03-14 20:05"_s},
+        {{u"2026-03-14T19:58:00"_s, u""_s}, u"2026-03-14 19:58"_s},
+        {{u""_s, u"not a time"_s}, u"2026-03-14 20:30"_s},  // none readable: the print time
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < items.size(); ++i) items[i].F_InputTime = c.inputTimes.value(i);
+        for (const bool reprint : {false, true}) {
+            cv.documents.clear();
+            values.Reprint = reprint;
+            st.sys().HallPayMode = 0;
+            st.sys().TransNeedCard = true;  // both footers
+            st.sys().PrintTimes = 2;
+            st.sys().MergeWay = 1;
+            st.sys().SecondMode = 1;  // then one ticket per item
+            ASSERT_TRUE(print());
+            ASSERT_EQ(cv.documents.size(), 3);
+            const QString what = c.ordered + (reprint ? u" reprint"_s : u""_s);
+            EXPECT_NE(cv.find(0, u"落单时间:"_s + c.ordered), nullptr) << what.toStdString();
+            EXPECT_NE(cv.find(0, u"时间:"_s + c.ordered + u" 点单:小王"_s), nullptr) << what.toStdString();
+            EXPECT_NE(cv.find(0, u"时间:2026-03-14 20:30 传菜:阿强"_s), nullptr) << what.toStdString();
+            EXPECT_EQ(cv.find(0, u"重打 2026-03-14 20:30"_s) != nullptr, reprint) << what.toStdString();
+            for (int d = 1; d < 3; ++d)
+                EXPECT_NE(cv.find(d, u"日期:"_s + c.ordered), nullptr) << what.toStdString();
+        }
+    }
 }

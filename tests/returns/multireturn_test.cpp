@@ -75,7 +75,7 @@ TEST_F(MultiReturnTest, QuantityOutOfRangeOrNoWritesNothing) {
     EXPECT_EQ(v.count(u"select count(*) from Folio_ReturnList"_s), 0);
     EXPECT_EQ(v.count(u"select count(*) from Folio"_s), 1);
     EXPECT_EQ(folio(u"F_ReturnedQuantity"_s, u"F_ID=?"_s, {id}).toInt(), 0);
-    EXPECT_EQ(v.st.prompter().texts.back(), u"是否确认对:百威啤酒进行退单操作?"_s);
+    EXPECT_EQ(v.st.prompter().texts.back(), u"退 2 瓶 百威啤酒, 金额 50?"_s);
 }
 
 TEST_F(MultiReturnTest, SettledItemWritesOnlyAnUnexecutedRecord) {
@@ -218,6 +218,106 @@ TEST_F(MultiReturnTest, PayWayTwelveAddsItsColumnOnceToBothBillTables) {
     EXPECT_EQ(v.st.scalar(u"select MT_PayMoney3 from Master"_s).toInt(), 100);
     EXPECT_EQ(v.st.scalar(u"select MT_PayedMoney from Master"_s).toInt(), 151);
     EXPECT_EQ(v.st.scalar(u"select MT_PayedMoney_NoSum from Master"_s).toInt(), 51);
+}
+
+
+// The quantity box holds text typed on the keypad: an empty or zero quantity is refused with
+// a message instead of becoming the whole remaining quantity.
+TEST_F(MultiReturnTest, TypedQuantityIsTakenOnlyWhenItIsAWholeNumberInRange) {
+    const qint64 id = v.addItem(ItemRow{});
+    MultiReturnFolio window(v.st.sys(), v.gifts);
+    window.setup(u"100"_s, u"10101"_s, false, Money::fromWhole(5), id);
+    struct Case {
+        QString typed;
+        QString refusal;  // empty: taken
+        int quantity;     // the return quantity afterwards
+    };
+    const Case cases[] = {
+        {u""_s, u"请输入退单数量!"_s, 5},        {u"0"_s, u"退单数量不能为0!"_s, 5},
+        {u"1.5"_s, u"退单数量请输入整数!"_s, 5}, {u"-1"_s, u"退单数量请输入整数!"_s, 5},
+        {u"6"_s, u"退单数量不能大于可退数量 5!"_s, 5}, {u" 1 "_s, {}, 1},
+        {u"5"_s, {}, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window.takeTypedQuantity(c.typed), c.refusal) << c.typed.toStdString();
+        EXPECT_EQ(window.returnQuantity(), Money::fromWhole(c.quantity)) << c.typed.toStdString();
+    }
+}
+
+// "退单项目" and its footer show what this return takes back, not what the item had; the
+// question says it with the amount.
+TEST_F(MultiReturnTest, ListAndQuestionShowTheQuantityAndAmountBeingReturned) {
+    ItemRow corona;
+    corona.name = u"科罗娜"_s;
+    const qint64 id = v.addItem(corona);
+    v.st.exec(u"update Folio set F_DisRate=0.8 where F_ID=?"_s, {id});
+    MultiReturnFolio window(v.st.sys(), v.gifts);
+    window.setup(u"100"_s, u"10101"_s, false, Money::fromWhole(5), id);
+    ASSERT_TRUE(window.takeTypedQuantity(u"1"_s).isEmpty());
+    const QList<QSqlRecord> shown = window.records();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(Money::fromVariant(shown.first().value(u"F_Quantity"_s)), Money::fromWhole(1));
+    EXPECT_EQ(Money::fromVariant(shown.first().value(u"F_Money"_s)), Money::fromWhole(20));
+    EXPECT_EQ(window.confirmationText(), u"退 1 瓶 科罗娜, 金额 20?"_s);
+
+    // A package: every row goes back with what is left of it.
+    ItemRow pack;
+    pack.foodNo = u"P1"_s;
+    pack.name = u"啤酒套餐"_s;
+    pack.price = "100";
+    pack.quantity = "1";
+    pack.group = 200;
+    pack.isPack = 1;
+    const qint64 packId = v.addItem(pack);
+    ItemRow child;
+    child.name = u"百威啤酒"_s;
+    child.price = "0";
+    child.quantity = "6";
+    child.group = 200;
+    child.packChild = 1;
+    child.parentFoodNo = u"P1"_s;
+    v.addItem(child);
+    MultiReturnFolio package(v.st.sys(), v.gifts);
+    package.setup(u"200"_s, u"P1"_s, false, Money::fromWhole(1), packId);
+    EXPECT_EQ(package.confirmationText(), u"退 1 瓶 啤酒套餐、6 瓶 百威啤酒, 金额 100?"_s);
+}
+
+// After a return the bill's figures (what the board and the consumption viewer show) equal
+// what its lines add up to, in the same transaction as the return row.
+TEST_F(MultiReturnTest, ReturnTakesItsAmountOffTheBillsTotals) {
+    v.st.exec(u"update Master set MT_FoodMoney=150, MT_FoodMoneyNoSettle=150, MT_FoodMoneyNoSettleAfterDis=150, "
+              u"MT_FoodMoneyInLowlimitAfterDis=150, MT_FreeMoney=30 where MT_ID='M1'"_s);
+    const qint64 beer = v.addItem(ItemRow{});  // 5 x 25
+    ItemRow fruit;
+    fruit.foodNo = u"20101"_s;
+    fruit.name = u"果盘"_s;
+    fruit.quantity = "1";
+    fruit.group = 101;
+    v.addItem(fruit);  // 1 x 25
+    ItemRow gift;
+    gift.foodNo = u"30101"_s;
+    gift.name = u"小食"_s;
+    gift.price = "15";
+    gift.quantity = "2";
+    gift.flag = u"F"_s;
+    gift.group = 102;
+    const qint64 free = v.addItem(gift);
+
+    EXPECT_EQ(returnItem(beer, u"100"_s, u"10101"_s, "5", "1"), MultiReturnFolio::Result::Ok);
+    EXPECT_EQ(returnItem(free, u"102"_s, u"30101"_s, "2", "1"), MultiReturnFolio::Result::Ok);
+    struct Figure {
+        const char* column;
+        int value;
+    };
+    for (const Figure& f : {Figure{"MT_FoodMoney", 125}, Figure{"MT_FoodMoneyNoSettle", 125},
+                            Figure{"MT_FoodMoneyNoSettleAfterDis", 125}, Figure{"MT_FoodMoneyInLowlimitAfterDis", 125},
+                            Figure{"MT_FreeMoney", 15}})
+        EXPECT_EQ(v.st.scalar(u"select "_s + QString::fromLatin1(f.column) + u" from Master where MT_ID='M1'"_s).toInt(),
+                  f.value)
+            << f.column;
+    const int lines = v.st.scalar(u"select sum(F_Price*F_Quantity*F_DisRate) from Folio where MT_ID='M1' and F_Flag='N'"_s)
+                          .toInt();
+    EXPECT_EQ(lines, 125);
 }
 
 }  // namespace

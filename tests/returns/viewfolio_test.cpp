@@ -134,6 +134,23 @@ TEST_F(ViewFolioTest, ReturnAsksForTheReturnRightAndRunsUnderTheConfirmedOperato
     EXPECT_EQ(viewer.rows().size(), 2);
 }
 
+// The header's "消费合计" and "未结金额" are read again with the lines after a return.
+TEST_F(ViewFolioTest, HeaderTotalsFollowAReturnMadeInTheViewer) {
+    v.st.exec(u"update Master set MT_FoodMoney=125, MT_FoodMoneyNoSettle=125, MT_FoodMoneyNoSettleAfterDis=125 "
+              u"where MT_ID='M1'"_s);
+    const qint64 id = v.addItem(ItemRow{});  // 5 x 25
+    viewer.open(u"M1"_s);
+    viewer.setDetail(true);
+    EXPECT_EQ(viewer.header().FoodMoney, u"125"_s);
+    viewer.currentRow = rowOf(id);
+    EXPECT_TRUE(viewer.startReturn(confirmAs(ConfirmedOperator{u"B01"_s, u"周敏"_s}), returnWindow("1")));
+    Money lines;
+    for (const QSqlRecord& row : viewer.rows()) lines += Money::fromVariant(row.value(u"F_Money"_s));
+    EXPECT_EQ(lines, Money::fromWhole(100));
+    EXPECT_EQ(viewer.header().FoodMoney, u"100"_s);
+    EXPECT_EQ(viewer.header().Unsettled, u"100"_s);
+}
+
 TEST_F(ViewFolioTest, SettledReturnShowsPendingAndASecondReturnIsRefused) {
     ItemRow row;
     row.settleFlag = 1;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include "admin/admincommand.h"
 #include "admin/democommands.h"
+#include "dispatch/runnercheck.h"
+#include "platform/cardreader/m1reader.h"
 #include "link/datagramserver.h"
 #include "link/dberror.h"
 #include "link/query.h"
@@ -112,6 +115,39 @@ TEST_F(DemoVenue, BarOpensWithoutPasswordKitchenAndOperatorsWithTheirs) {
     EXPECT_GE(count(u"select count(*) from Clerk where C_Rights_TransFood=1 and C_CardNo<>''"_s), 3);
     EXPECT_EQ(count(u"select count(*) from Clerk where C_Rights_TransFood=0"_s), 1);
     EXPECT_EQ(count(u"select count(*) from PrintFoodOperater where PFO_Right_06=1"_s), 3);
+}
+
+// The cards the README names are tapped as numbers; the readers hand the station ten
+// digits, and that is what the demo's runners and staff must carry.
+TEST_F(DemoVenue, CardsAreStoredAsTheReadersGiveThem) {
+    struct Case {
+        quint32 tapped;
+        RunnerVerdict::Outcome outcome;
+        const char16_t* runner;
+    };
+    const Case cases[] = {{10001, RunnerVerdict::Outcome::Accepted, u"C001"},
+                          {10005, RunnerVerdict::Outcome::Accepted, u"C005"},
+                          {10003, RunnerVerdict::Outcome::NoCarryRight, u""},
+                          {10009, RunnerVerdict::Outcome::UnknownCard, u""}};
+    for (const Case& c : cases) {
+        const RunnerVerdict verdict = CheckRunnerClerk(station.sys(), M1Reader::CardNumberFromSerial(c.tapped), Money());
+        EXPECT_EQ(verdict.outcome, c.outcome) << c.tapped;
+        EXPECT_EQ(verdict.runnerNo, QString::fromUtf16(c.runner)) << c.tapped;
+    }
+    EXPECT_EQ(count(u"select count(*) from Clerk where length(C_CardNo)<>10"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from RS_DangAn where DA_CardId is not null and length(DA_CardId)<>10"_s), 0);
+}
+
+// "报表打印" (module 03) has designs to list: each one registered has its design file,
+// which the demo script stores.
+TEST_F(DemoVenue, ReportPrintingHasRegisteredDesigns) {
+    SqlQuery q(station.db(), u"select RD_No from Sys_ModuleReports where SM_No='03' order by RD_No"_s);
+    q.exec();
+    QStringList registered;
+    while (q.next()) registered << q.text(u"RD_No"_s);
+    EXPECT_EQ(registered, (QStringList{u"11003"_s, u"11004"_s}));
+    for (const QString& no : registered)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(SERVORA_SOURCE_DIR "/db/designs/") + no + u".json"_s)) << no.toStdString();
 }
 
 TEST_F(DemoVenue, BillsAndCountersAgreeWithTheRowsAlreadyEntered) {

@@ -64,6 +64,7 @@ TEST(DesignCommands, ImportStoresPackedAndExportGivesItBack) {
     const CommandRun again = run({u"import"_s, u"--db"_s, db, u"--no"_s, u"11003"_s, u"--name"_s, u"酒水调拨单"_s,
                            u"--module"_s, u"03"_s, designFile(u"11003"_s)});
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, u"已更新报表 11003 酒水调拨单\n"_s);  // words, not a memory address
     EXPECT_EQ(st.scalar(u"select count(*) from Sys_ReportDesign"_s).toInt(), 1);
     EXPECT_EQ(st.scalar(u"select RD_Name from Sys_ReportDesign where RD_No='11003'"_s).toString(), u"酒水调拨单"_s);
     EXPECT_EQ(st.scalar(u"select count(*) from Sys_ModuleReports where RD_No='11003' and SM_No='03'"_s).toInt(), 1);

@@ -207,7 +207,7 @@ int importDesign(const Options& o, QTextStream& out) {
         }
     }
     tx.commit();
-    out << (present ? u"已更新报表 "_s : u"已加入报表 "_s) << o.no << u" " << name << u"\n"_s;
+    out << (present ? u"已更新报表 "_s : u"已加入报表 "_s) << o.no << u" "_s << name << u"\n"_s;
     return 0;
 }
 

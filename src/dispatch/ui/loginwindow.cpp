@@ -12,6 +12,7 @@
 
 #include "link/clientinfo.h"
 #include "link/sysset.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +57,7 @@ TfrmLogin::TfrmLogin(TSysset& sys, PrintPointLogin& login, QString hostName, QWi
         auto* closeArea = new QPushButton(i == 0 ? u"×"_s : u"—"_s, this);
         closeArea->setFlat(true);
         closeArea->setFocusPolicy(Qt::NoFocus);
-        closeArea->setGeometry(kClientWidth - 36 * (i + 1), 2, 34, 28);
+        closeArea->setGeometry(kClientWidth - 42 * (i + 1), 2, 40, 40);
         closeArea->setStyleSheet(u"QPushButton{color:white;font-size:16px;border:none;}"_s);
         connect(closeArea, &QPushButton::clicked, this, &QDialog::reject);
     }
@@ -70,12 +71,12 @@ TfrmLogin::TfrmLogin(TSysset& sys, PrintPointLogin& login, QString hostName, QWi
     auto* pointLabel = new QLabel(u"出品点:"_s, panel);
     cbPrintPoint_ = new QComboBox(panel);
     cbPrintPoint_->setEditable(false);
-    cbPrintPoint_->setMinimumHeight(36);
+    MakeComboFingerSized(cbPrintPoint_);
     auto* passwordLabel = new QLabel(u"密  码:"_s, panel);
     edtPassword_ = new QLineEdit(panel);
     edtPassword_->setEchoMode(QLineEdit::Password);
     edtPassword_->setStyleSheet(u"QLineEdit{lineedit-password-character:42;}"_s);
-    edtPassword_->setMinimumHeight(36);
+    edtPassword_->setMinimumHeight(kFingerSize);
     for (QLabel* label : {pointLabel, passwordLabel})
         label->setStyleSheet(u"QLabel{color:white;font-weight:bold;}"_s);
     layout->addWidget(pointLabel, 0, 0);
@@ -92,6 +93,16 @@ TfrmLogin::TfrmLogin(TSysset& sys, PrintPointLogin& login, QString hostName, QWi
     layout->addLayout(buttons, 3, 0, 1, 2);
     connect(btnLogin_, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // A wrong password is told where the eye already is, without a box to dismiss, so a
+    // typo is not taken for a frozen screen.
+    lblError_ = new QLabel(this);
+    lblError_->setObjectName(u"lblError"_s);
+    lblError_->setGeometry(24, 214, 260, 40);
+    lblError_->setFont(loginFont(16, true));
+    lblError_->setStyleSheet(u"QLabel{color:#ffd24a;}"_s);
+    lblError_->hide();
+    connect(edtPassword_, &QLineEdit::textEdited, lblError_, &QLabel::hide);
 
     cbPrintPoint_->installEventFilter(this);
     edtPassword_->installEventFilter(this);
@@ -122,6 +133,7 @@ QWidget* TfrmLogin::makeKeypad() {
 }
 
 void TfrmLogin::keypadClick(const QString& digit) {
+    lblError_->hide();
     edtPassword_->setText(edtPassword_->text() + digit);
     edtPassword_->setCursorPosition(static_cast<int>(edtPassword_->text().size()));
 }
@@ -130,7 +142,14 @@ void TfrmLogin::btnDeleteClick() { edtPassword_->clear(); }
 
 void TfrmLogin::btnLoginClick() {
     result_ = login_.login(cbPrintPoint_->currentIndex(), edtPassword_->text(), hostName_);
-    if (result_.outcome == PrintPointLogin::Outcome::LoggedIn) accept();
+    if (result_.outcome == PrintPointLogin::Outcome::LoggedIn) {
+        accept();
+    } else if (result_.outcome == PrintPointLogin::Outcome::WrongPassword) {
+        edtPassword_->clear();
+        edtPassword_->setFocus();
+        lblError_->setText(u"密码错误!"_s);
+        lblError_->show();
+    }
 }
 
 bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include "dispatch/printpointlogin.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,8 @@ public:
     QComboBox* printPointList() const { return cbPrintPoint_; }
     QLineEdit* passwordBox() const { return edtPassword_; }
     QPushButton* loginButton() const { return btnLogin_; }
+    // "密码错误!" after a wrong password, hidden again by the next key.
+    QLabel* errorLabel() const { return lblError_; }
 
     void btnLoginClick();
     void keypadClick(const QString& digit);
@@ -44,6 +47,7 @@ private:
     QComboBox* cbPrintPoint_ = nullptr;
     QLineEdit* edtPassword_ = nullptr;
     QPushButton* btnLogin_ = nullptr;
+    QLabel* lblError_ = nullptr;
     PrintPointLogin::Result result_;
 };
 

@@ -13,9 +13,12 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "dispatch/dispatchtime.h"
 #include "dispatch/ui/handlererror.h"
 #include "link/sysset.h"
+#include "platform/core/textutil.h"
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +28,8 @@ namespace {
 
 // "落单时" shows hours and minutes of the entry time.
 QString hoursAndMinutes(const QString& inputTime) {
-    for (const QString& format : {u"yyyy-MM-dd hh:mm:ss.zzz"_s, u"yyyy-MM-dd hh:mm:ss"_s,
-                                  u"yyyy-MM-ddThh:mm:ss"_s, u"yyyy-MM-dd hh:mm"_s}) {
-        const QDateTime t = QDateTime::fromString(inputTime.left(format.size()), format);
-        if (t.isValid()) return t.time().toString(u"hh:mm"_s);
-    }
-    return inputTime;
+    const QDateTime t = DateTimeFromVariant(inputTime);
+    return t.isValid() ? t.time().toString(u"hh:mm"_s) : inputTime;
 }
 
 // The group's items, read only.
@@ -122,7 +121,22 @@ TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
     big.setPointSize(big.pointSize() + 8);
     big.setBold(true);
     swipe->setFont(big);
+    // Which room the items go to, large, with the bill and when it was ordered: the
+    // runner reads it from a step away.
+    lblRoom = new QLabel(this);
+    lblRoom->setObjectName(u"lblRoom"_s);
+    QFont huge = big;
+    huge.setPointSize(big.pointSize() + 6);
+    lblRoom->setFont(huge);
+    lblRoom->setStyleSheet(u"color: #1f4e8c;"_s);
+    lblBill = new QLabel(this);
+    lblBill->setObjectName(u"lblBill"_s);
+    auto* roomColumn = new QVBoxLayout;
+    roomColumn->setSpacing(0);
+    roomColumn->addWidget(lblRoom);
+    roomColumn->addWidget(lblBill);
     top->addWidget(picture);
+    top->addLayout(roomColumn);
     top->addWidget(swipe, 1);
     column->addLayout(top);
 
@@ -140,7 +154,7 @@ TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdItems->verticalHeader()->hide();
-    grdItems->verticalHeader()->setDefaultSectionSize(30);
+    MakeRowsFingerSized(grdItems);
     grdItems->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdItems->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     column->addWidget(grdItems, 1);
@@ -173,6 +187,11 @@ TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
 }
 
 void TfrmSelectPrint::refresh() {
+    const DispatchGroup& group = logic_.group();
+    lblRoom->setText(u"房台: "_s + group.RoomNo);
+    const QDateTime ordered = GroupOrderTime(group.Items, QDateTime());
+    lblBill->setText(u"主单: "_s + group.MasterID +
+                     (ordered.isValid() ? u"   落单: "_s + ordered.toString(u"hh:mm"_s) : QString()));
     lblRunner->setText(logic_.runnerLabelText());
     lblRunner->setVisible(logic_.runnerLabelVisible());
     edtTotal->setText(logic_.group().GroupTotal.toText(2));

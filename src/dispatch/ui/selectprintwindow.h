@@ -30,6 +30,8 @@ public:
 
     void reject() override {}  // no way out but the buttons
 
+    QLabel* lblRoom = nullptr;  // "房台: " + room, large
+    QLabel* lblBill = nullptr;  // "主单: " + bill + "   落单: " + order time
     QLabel* lblRunner = nullptr;
     QTableView* grdItems = nullptr;
     QLineEdit* edtTotal = nullptr;

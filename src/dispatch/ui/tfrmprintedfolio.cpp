@@ -14,6 +14,8 @@
 #include "platform/ui/noticetableview.h"
 #include "platform/ui/recordgridmodel.h"
 #include "platform/ui/recordgrid.h"
+#include "platform/ui/tapcommand.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +24,7 @@ namespace servora {
 TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringList printerNos, FoodPicker pickFood,
                                    QWidget* parent)
     : QDialog(parent), sys_(sys), output_(std::move(output)), printerNos_(std::move(printerNos)),
-      pickFood_(std::move(pickFood)) {
+      pickFood_(std::move(pickFood)), tapGuard_(sys.clock()) {
     setWindowTitle(u"已出品项目"_s);
     resize(1024, 600);
 
@@ -56,6 +58,8 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
     filters->addWidget(btnQuery);
     filters->addWidget(btnReprint);
     filters->addWidget(btnReturn);
+    lblDone = new QLabel(this);
+    lblDone->setObjectName(u"lblDone"_s);
 
     using K = RecordGridModel::Kind;
     model_ = new RecordGridModel({{u"房台号"_s, u"R_No"_s},
@@ -73,9 +77,12 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
                                   {u"出品时间"_s, u"F_PrintTime"_s, K::HourMin}},
                                  this);
     grdPrinted = MakeRecordGrid(model_, u"无出品明细"_s, this);
+    MakeRowsFingerSized(grdPrinted);
+    MakeComboFingerSized(cbRoom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(grdPrinted, 1);
+    layout->addWidget(lblDone);
 
     RunHandler(sys_.prompter(), [this] { cbRoom->addItems(PrintedFolioRooms(sys_)); });
 
@@ -120,7 +127,12 @@ void TfrmPrintedFolio::btnReprintClick() {
     request.printGroupId = r.value(u"F_PrintGroupID"_s).toString();
     request.runnerName = r.value(u"F_TransClerk"_s).toString();
     request.reserveClerk = r.value(u"MT_ReserveClerk"_s).toString();
-    RunHandler(sys_.prompter(), [&] { ReprintGroup(sys_, output_, printerNos_, request); });
+    RunTapCommand(tapGuard_, btnReprint, [&] {
+        bool printed = false;
+        RunHandler(sys_.prompter(), [&] { printed = ReprintGroup(sys_, output_, printerNos_, request); });
+        lblDone->setText(printed ? u"已重打 1 张"_s : u"没有重打"_s);
+        if (!printed) tapGuard_.nothingDone();
+    });
 }
 
 void OpenPrintedFolio(TSysset& sys, const TicketOutput& output, const QStringList& printerNos, QWidget* parent,

@@ -8,8 +8,10 @@
 #include <optional>
 
 #include "dispatch/groupprint.h"
+#include "platform/core/tapguard.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -47,6 +49,7 @@ public:
     QPushButton* btnReprint = nullptr;
     QPushButton* btnReturn = nullptr;
     NoticeTableView* grdPrinted = nullptr;
+    QLabel* lblDone = nullptr;  // what the last reprint did ("已重打 1 张")
 
 private:
     TSysset& sys_;
@@ -55,6 +58,7 @@ private:
     FoodPicker pickFood_;
     QList<QSqlRecord> loaded_;
     RecordGridModel* model_ = nullptr;
+    TapGuard tapGuard_;
 };
 
 // The main window's "已出品查询".

@@ -12,13 +12,16 @@
 #include "platform/ui/noticetableview.h"
 #include "platform/ui/recordgridmodel.h"
 #include "platform/ui/recordgrid.h"
+#include "platform/ui/tapcommand.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
 TfrmViewFolio::TfrmViewFolio(TSysset& sys, TicketOutput output, QStringList printerNos, QWidget* parent)
-    : QDialog(parent), sys_(sys), output_(std::move(output)), logic_(sys, std::move(printerNos)) {
+    : QDialog(parent), sys_(sys), output_(std::move(output)), logic_(sys, std::move(printerNos)),
+      tapGuard_(sys.clock()) {
     setWindowTitle(u"消费查询"_s);
     resize(1024, 640);
 
@@ -68,9 +71,11 @@ TfrmViewFolio::TfrmViewFolio(TSysset& sys, TicketOutput output, QStringList prin
         b->setMinimumHeight(44);
         b->setMinimumWidth(100);
     }
+    lblDone = new QLabel(this);
+    lblDone->setObjectName(u"lblDone"_s);
     buttons->addWidget(btnSummary);
     buttons->addWidget(btnDetail);
-    buttons->addStretch();
+    buttons->addWidget(lblDone, 1);
     buttons->addWidget(btnReturnFolio);
     buttons->addWidget(btnReprint);
     buttons->addWidget(btnClose);
@@ -100,6 +105,7 @@ TfrmViewFolio::TfrmViewFolio(TSysset& sys, TicketOutput output, QStringList prin
         updateButtons();
     });
 
+    MakeRowsFingerSized(grdFolio);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addWidget(grdFolio, 1);
@@ -115,6 +121,10 @@ TfrmViewFolio::TfrmViewFolio(TSysset& sys, TicketOutput output, QStringList prin
 
 void TfrmViewFolio::open(const QString& masterId) {
     RunHandler(sys_.prompter(), [&] { logic_.open(masterId); });
+    showAll();
+}
+
+void TfrmViewFolio::showAll() {
     const ViewFolioHeader& h = logic_.header();
     edtRoomType->setText(h.RoomType);
     edtRoomNo->setText(h.RoomNo);
@@ -154,11 +164,20 @@ void TfrmViewFolio::updateButtons() {
 void TfrmViewFolio::btnReturnFolioClick() {
     bool returned = false;
     RunHandler(sys_.prompter(), [&] { returned = logic_.startReturn(confirm_, openReturn_); });
-    if (returned) showRows();
+    if (returned) {
+        showAll();
+        lblDone->setText(u"退单已保存"_s);
+    }
 }
 
 void TfrmViewFolio::btnReprintClick() {
-    RunHandler(sys_.prompter(), [&] { logic_.reprint(output_); });
+    RunTapCommand(tapGuard_, btnReprint, [&] {
+        bool printed = false;
+        RunHandler(sys_.prompter(), [&] { printed = logic_.reprint(output_); });
+        lblDone->setText(printed ? u"已重打 1 张"_s : u"没有重打"_s);
+        if (!printed) tapGuard_.nothingDone();
+    });
+    updateButtons();
 }
 
 }  // namespace servora

@@ -6,7 +6,9 @@
 #include "dispatch/groupprint.h"
 #include "dispatch/viewfolio.h"
 #include "members/vipcenter.h"
+#include "platform/core/tapguard.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -55,8 +57,10 @@ public:
     QPushButton* btnReprint = nullptr;
     QPushButton* btnClose = nullptr;
     NoticeTableView* grdFolio = nullptr;
+    QLabel* lblDone = nullptr;  // what the last reprint did ("已重打 1 张")
 
 private:
+    void showAll();  // header and rows
     void showRows();
     void updateButtons();
 
@@ -66,6 +70,7 @@ private:
     OperatorConfirmation confirm_;
     ReturnWindowOpener openReturn_;
     RecordGridModel* model_ = nullptr;
+    TapGuard tapGuard_;
 };
 
 }  // namespace servora

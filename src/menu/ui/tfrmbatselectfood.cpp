@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,7 @@ TfrmBatSelectFood::TfrmBatSelectFood(TSysset& sys, QWidget* parent)
     grdFoodType->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdFoodType->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdFoodType->setSelectionMode(QAbstractItemView::SingleSelection);
+    MakeRowsFingerSized(grdFoodType);
     grdFoodType->horizontalHeader()->setStretchLastSection(true);
     grdFoodType->verticalHeader()->setDefaultSectionSize(32);
     (new QVBoxLayout(typeBox))->addWidget(grdFoodType);
@@ -38,6 +40,8 @@ TfrmBatSelectFood::TfrmBatSelectFood(TSysset& sys, QWidget* parent)
     grdFood = new NoticeTableView(u"无消费项目选择"_s, itemBox);
     grdFood->setModel(items_);
     grdFood->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MakeRowsFingerSized(grdFood);
+    TapAnywhereTogglesTick(grdFood);  // a finger on the name ticks it as well as on the box
     grdFood->verticalHeader()->setDefaultSectionSize(32);
     grdFood->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     (new QVBoxLayout(itemBox))->addWidget(grdFood);

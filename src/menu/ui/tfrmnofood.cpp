@@ -12,6 +12,7 @@
 #include "platform/core/prompter.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,7 @@ TfrmNoFood::TfrmNoFood(TSysset& sys, QWidget* parent)
     grdNoFood->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdNoFood->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdNoFood->setSelectionMode(QAbstractItemView::SingleSelection);
+    MakeRowsFingerSized(grdNoFood);
     grdNoFood->verticalHeader()->setDefaultSectionSize(32);
     grdNoFood->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -12,6 +13,8 @@
 #include "platform/core/prompter.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/ui/reportpreviewdialog.h"
+#include "platform/ui/tapcommand.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +30,8 @@ TfrmNPrintReport::TfrmNPrintReport(TSysset& sys, ReportEngine& engine, const QSt
       grdReports_(new QTableView(this)),
       btnPreview_(new QPushButton(u"&V.预览"_s, this)),
       btnPrint_(new QPushButton(u"&P.打印"_s, this)),
-      btnClose_(new QPushButton(u"&C.返回"_s, this)) {
+      btnClose_(new QPushButton(u"&C.返回"_s, this)),
+      tapGuard_(sys.clock()) {
     setWindowTitle(u"报表打印"_s);
     model_->setHorizontalHeaderLabels({u"报表名称"_s});
     grdReports_->setModel(model_);
@@ -39,8 +43,11 @@ TfrmNPrintReport::TfrmNPrintReport(TSysset& sys, ReportEngine& engine, const QSt
     grdReports_->horizontalHeader()->setStretchLastSection(true);
     grdReports_->horizontalHeader()->setSectionsClickable(false);
 
+    MakeRowsFingerSized(grdReports_);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    lblDone_ = new QLabel(this);
+    lblDone_->setObjectName(u"lblDone"_s);
+    buttons->addWidget(lblDone_, 1);
     for (QPushButton* b : {btnPreview_, btnPrint_, btnClose_}) {
         b->setMinimumSize(110, 44);  // touch screens
         buttons->addWidget(b);
@@ -69,6 +76,10 @@ int TfrmNPrintReport::currentRow() const {
 
 void TfrmNPrintReport::btnPreviewClick() {
     const int row = currentRow();
+    if (const QString refusal = logic_.refusal(row); !refusal.isEmpty()) {
+        sys_.prompter().ShowPrompt(refusal);
+        return;
+    }
     if (!logic_.PrepareReport(row)) return;
     try {
         ShowReportPreview(engine_, sys_.prompter(), this);
@@ -79,6 +90,21 @@ void TfrmNPrintReport::btnPreviewClick() {
     }
 }
 
-void TfrmNPrintReport::btnPrintClick() { logic_.PrintReport(currentRow()); }
+void TfrmNPrintReport::btnPrintClick() {
+    RunTapCommand(tapGuard_, btnPrint_, [this] {
+        const int row = currentRow();
+        if (const QString refusal = logic_.refusal(row); !refusal.isEmpty()) {
+            tapGuard_.nothingDone();
+            sys_.prompter().ShowPrompt(refusal);
+            return;
+        }
+        if (logic_.PrintReport(row)) {
+            lblDone_->setText(u"已打印: "_s + logic_.rows().at(row).RD_Name);
+        } else {
+            tapGuard_.nothingDone();
+            lblDone_->clear();
+        }
+    });
+}
 
 }  // namespace servora

@@ -3,7 +3,9 @@
 #include <QDialog>
 
 #include "menu/reportprinting.h"
+#include "platform/core/tapguard.h"
 
+class QLabel;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -26,6 +28,7 @@ public:
     QPushButton* btnPreview() const { return btnPreview_; }
     QPushButton* btnPrint() const { return btnPrint_; }
     QPushButton* btnClose() const { return btnClose_; }
+    QLabel* doneLabel() const { return lblDone_; }  // "已打印: " + the report printed last
 
     void btnPreviewClick();
     void btnPrintClick();
@@ -41,6 +44,8 @@ private:
     QPushButton* btnPreview_;
     QPushButton* btnPrint_;
     QPushButton* btnClose_;
+    QLabel* lblDone_ = nullptr;
+    TapGuard tapGuard_;
 };
 
 }  // namespace servora

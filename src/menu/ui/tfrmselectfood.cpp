@@ -13,6 +13,7 @@
 #include "platform/core/money.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,7 @@ TfrmSelectFood::TfrmSelectFood(TSysset& sys, QWidget* parent)
     tvFoodType = new QTreeWidget(gbFoodType);
     tvFoodType->setHeaderHidden(true);
     tvFoodType->setMinimumWidth(220);
+    MakeRowsFingerSized(tvFoodType);
     treeColumn->addWidget(tvFoodType);
     row->addWidget(gbFoodType);
 
@@ -49,6 +51,7 @@ TfrmSelectFood::TfrmSelectFood(TSysset& sys, QWidget* parent)
     grdFood->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdFood->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdFood->setSelectionMode(QAbstractItemView::SingleSelection);
+    MakeRowsFingerSized(grdFood);
     grdFood->verticalHeader()->setDefaultSectionSize(30);
     grdFood->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     row->addWidget(grdFood, 1);

@@ -10,13 +10,15 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/tapcommand.h"
+#include "platform/ui/touchentry.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
 TfrmChangePass::TfrmChangePass(TSysset& sys, QWidget* parent)
-    : QDialog(parent), sys_(sys), logic_(sys) {
+    : QDialog(parent), sys_(sys), logic_(sys), tapGuard_(sys.clock()) {
     setWindowTitle(u"更改密码"_s);
     setModal(true);
     QFont big = font();
@@ -32,6 +34,7 @@ TfrmChangePass::TfrmChangePass(TSysset& sys, QWidget* parent)
         box->setMaxLength(12);
         box->setMinimumSize(200, 38);
         box->installEventFilter(this);
+        AttachTouchKeypad(box);  // the counter's screen has no keyboard
         return box;
     };
     edtOldPass = passwordBox();
@@ -49,7 +52,9 @@ TfrmChangePass::TfrmChangePass(TSysset& sys, QWidget* parent)
         buttons->addWidget(button);
     }
     form->addRow(buttons);
-    connect(btnChange, &QPushButton::clicked, this, &TfrmChangePass::btnChangeClick);
+    // A double tap must not run the change twice (the second would find the old password gone).
+    connect(btnChange, &QPushButton::clicked, this,
+            [this] { RunTapCommand(tapGuard_, btnChange, [this] { btnChangeClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     edtOldPass->setFocus();
 }
@@ -62,9 +67,11 @@ void TfrmChangePass::btnChangeClick() {
         SetBusyCursor(false);
     } catch (const DbError& e) {
         SetBusyCursor(false);
+        tapGuard_.nothingDone();
         sys_.prompter().ShowPrompt(e.text());
         return;
     }
+    if (outcome != ChangePassword::Outcome::Changed) tapGuard_.nothingDone();
     switch (outcome) {
         case ChangePassword::Outcome::Mismatch:
             return edtNewPass->setFocus();

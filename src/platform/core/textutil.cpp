@@ -1,5 +1,6 @@
 #include "platform/core/textutil.h"
 
+#include <QVariant>
 #include <cmath>
 
 #include "platform/core/gbk.h"
@@ -47,6 +48,20 @@ int RoundHalfUp(double value) {
     const double truncated = std::trunc(value);
     const int t = static_cast<int>(truncated);
     return value - truncated >= 0.5 ? t + 1 : t;
+}
+
+QDateTime DateTimeFromVariant(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+    QString text = value.toString().trimmed();
+    text.replace(u'T', u' ');
+    for (const char16_t* format : {u"yyyy-MM-dd hh:mm:ss.zzz", u"yyyy-MM-dd hh:mm:ss", u"yyyy-MM-dd hh:mm",
+                                   u"yyyy-MM-dd"}) {
+        const QDateTime t = QDateTime::fromString(text, QString::fromUtf16(format));
+        if (t.isValid()) return t;
+    }
+    return {};
 }
 
 }  // namespace servora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,10 @@ QString ReplaceFirst(const QString& text, const QString& pattern, const QString&
 
 // Rounds halves away from zero on the positive side only: 2.5 -> 3, -2.5 -> -2, 2.49 -> 2.
 int RoundHalfUp(double value);
+
+// Date-times as the venue database returns them: a date-time value, or text
+// "yyyy-MM-dd hh:mm[:ss[.zzz]]" (a 'T' between date and time is taken too). NULL and text
+// that is none of these give a null QDateTime.
+QDateTime DateTimeFromVariant(const QVariant& value);
 
 }  // namespace servora

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "platform/ui/lookuprowsmodel.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,9 @@ TDBBtnEdit::TDBBtnEdit(QWidget* parent)
       list_(new QTableView(this)),
       model_(new LookupRowsModel(logic_, this)) {
     button_->setText(u"..."_s);
+    // The "..." button is as high as the box less a 2-pixel rim: a finger needs the box
+    // 4 pixels taller than a finger.
+    setMinimumHeight(kFingerSize + 4);
     button_->setCursor(Qt::ArrowCursor);
     button_->setFocusPolicy(Qt::NoFocus);
     connect(button_, &QToolButton::clicked, this, [this] {

@@ -34,12 +34,17 @@ NoticeTableView* MakeRecordGrid(RecordGridModel* model, const QString& notice, Q
     return grid;
 }
 
+namespace {
+constexpr int kAmountColumn = 2;
+}  // namespace
+
 ReturnItemsList MakeReturnItemsList(QWidget* parent, std::function<void(int)> rowChanged) {
     using namespace Qt::StringLiterals;
     ReturnItemsList list;
     list.box = new QGroupBox(u"退单项目"_s, parent);
     list.model = new RecordGridModel({{u"项目名称"_s, u"F_FoodName"_s},
                                       {u"数量"_s, u"F_Quantity"_s, RecordGridModel::Kind::Whole},
+                                      {u"金额"_s, u"F_Money"_s, RecordGridModel::Kind::Money},
                                       {u"备注"_s, u"F_Note"_s}},
                                      list.box);
     list.grid = MakeRecordGrid(list.model, u"无退单项目"_s, list.box, std::move(rowChanged));
@@ -54,9 +59,16 @@ ReturnItemsList MakeReturnItemsList(QWidget* parent, std::function<void(int)> ro
 void ReturnItemsList::show(QList<QSqlRecord> rows) {
     using namespace Qt::StringLiterals;
     Money sum;
-    for (const QSqlRecord& r : rows) sum += Money::fromVariant(r.value(u"F_Quantity"_s));
+    Money amount;
+    bool priced = false;
+    for (const QSqlRecord& r : rows) {
+        sum += Money::fromVariant(r.value(u"F_Quantity"_s));
+        priced = priced || r.contains(u"F_Money"_s);
+        amount += Money::fromVariant(r.value(u"F_Money"_s));
+    }
     model->setRows(std::move(rows));
-    total->setText(u"合计: "_s + sum.toText(0));
+    grid->setColumnHidden(kAmountColumn, !priced);  // a sign-off list has no amounts
+    total->setText(u"合计: "_s + sum.toText(0) + (priced ? u"   金额: "_s + amount.toText() : QString()));
 }
 
 int CurrentRow(const NoticeTableView* grid) {

@@ -22,7 +22,7 @@ NoticeTableView* MakeRecordGrid(RecordGridModel* model, const QString& notice, Q
                                 std::function<void(int)> rowChanged = {});
 
 // The box "退单项目" of the return and sign-off windows: the items with their quantities
-// and a line under the grid with the quantities' sum.
+// (and amounts, when the rows carry F_Money) and a line under the grid with their sums.
 struct ReturnItemsList {
     QGroupBox* box = nullptr;
     RecordGridModel* model = nullptr;

@@ -3,13 +3,13 @@
 #include <QDialog>
 
 #include "returns/multireturn.h"
+#include "platform/core/tapguard.h"
 #include "platform/ui/recordgrid.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace servora {
 
@@ -32,7 +32,8 @@ public:
 
     QComboBox* cbReturnReason = nullptr;
     QLineEdit* edtCanReturn = nullptr;
-    QSpinBox* edtReturnQuantity = nullptr;
+    QLineEdit* edtReturnQuantity = nullptr;  // whole number, typed or on the touch keypad
+    QLabel* lblRefusal = nullptr;            // why the typed quantity was refused
     NoticeTableView* grdReturnFolio = nullptr;
     QLabel* lblQuantityTotal = nullptr;
     QPushButton* btnConfirmReturn = nullptr;
@@ -44,6 +45,7 @@ private:
     TSysset& sys_;
     MultiReturnFolio logic_;
     ReturnItemsList items_;
+    TapGuard tapGuard_;
 };
 
 }  // namespace servora

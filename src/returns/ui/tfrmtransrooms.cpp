@@ -12,6 +12,7 @@
 #include "platform/ui/recordgridmodel.h"
 #include "returns/roomchanges.h"
 #include "platform/ui/recordgrid.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,7 @@ TfrmTransRooms::TfrmTransRooms(TSysset& sys, QWidget* parent) : QDialog(parent),
     dtSysDate = new QDateEdit(this);
     dtSysDate->setDisplayFormat(u"yyyy-MM-dd"_s);
     dtSysDate->setCalendarPopup(true);
+    MakeDateEditFingerSized(dtSysDate);
     btnToday = new QPushButton(u"今天"_s, this);
     btnQuery = new QPushButton(u"&F.查询"_s, this);
     btnReturn = new QPushButton(u"&X.返回"_s, this);

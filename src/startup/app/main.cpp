@@ -1,6 +1,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "platform/ui/chineseui.h"
 #include "platform/ui/guardedapplication.h"
 #include "startup/programhelp.h"
 #include "startup/quietconsole.h"
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
     servora::PrepareQuietConsole();
     servora::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("servora"));
+    // Bar staff read Chinese whatever the machine was installed with.
+    servora::UseChineseInterface(app);
     return servora::RunStation(app);
 }

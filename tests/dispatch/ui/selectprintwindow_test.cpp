@@ -11,6 +11,7 @@
 #include "dispatch/dispatchvenue_fixture.h"
 #include "dispatch/ui/selectprintwindow.h"
 #include "platform/cardreader/cardrouting.h"
+#include "support/touchcheck.h"
 
 using namespace servora;
 using namespace servora::testing;
@@ -114,4 +115,21 @@ TEST_F(SelectPrintWindowTest, CardDuringTheModalLoopDispatchesTheGroup) {
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 1);
     EXPECT_EQ(folio(id, u"F_TransClerk"_s).toString(), u"张三"_s);
     EXPECT_EQ(router.runnerWindow(), nullptr);  // the window is gone with its tick
+}
+
+// The top panel says which room the items go to, the bill and when they were ordered.
+TEST_F(SelectPrintWindowTest, TopPanelNamesTheRoomTheBillAndTheOrderTime) {
+    GroupItem fruit = group.Items.first();
+    fruit.FoodName = u"果盘"_s;
+    fruit.F_InputTime = u"2026-03-14 20:19:05"_s;  // ordered first
+    group.Items.append(fruit);
+    SelectPrint logic(st.sys(), group, output, {});
+    TfrmSelectPrint window(logic);
+    window.show();
+    EXPECT_EQ(window.lblRoom->text(), u"房台: V01"_s);
+    EXPECT_GT(window.lblRoom->font().pointSize(), window.lblRunner->font().pointSize());
+    EXPECT_EQ(window.lblBill->text(), u"主单: M1   落单: 20:19"_s);
+    EXPECT_EQ(SmallTouchTargets(window), QStringList());
+    EXPECT_TRUE(FitsCounterScreen(window));
+    SaveScreenshot(window, u"select-print"_s);
 }

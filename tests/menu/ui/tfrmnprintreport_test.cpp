@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -10,6 +11,7 @@
 #include "platform/report/recordingreportprinter.h"
 #include "platform/report/reportengine.h"
 #include "support/teststation.h"
+#include "support/touchcheck.h"
 
 using namespace servora;
 using namespace servora::testing;
@@ -45,4 +47,26 @@ TEST(TfrmNPrintReport, OneReadOnlyColumnAndTheThreeButtons) {
     form.btnPrint()->click();
     ASSERT_EQ(printer.jobs.size(), 1);
     EXPECT_EQ(printer.jobs[0].variable(u"rmReportName"_s).toString(), u"报盈报损单"_s);
+    EXPECT_EQ(form.doneLabel()->text(), u"已打印: 报盈报损单"_s);
+    form.btnPrint()->click();  // the second half of a double tap
+    EXPECT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(SmallTouchTargets(form), QStringList());
+    SaveScreenshot(form, u"report-printing"_s);
+
+    // A module without reports: both buttons say so instead of doing nothing.
+    form.ShowReportList(u"07"_s);
+    ASSERT_EQ(model->rowCount(), 0);
+    for (QPushButton* button : {form.btnPreview(), form.btnPrint()}) {
+        st.clock().advanceMs(1000);
+        st.prompter().texts.clear();
+        button->click();
+        EXPECT_EQ(st.prompter().texts, QStringList{u"请选择报表"_s}) << button->text().toStdString();
+    }
+    EXPECT_EQ(printer.jobs.size(), 1);
+
+    // A report registered without a design is named.
+    form.ShowReportList(u"05"_s);
+    st.prompter().texts.clear();
+    form.btnPrint()->click();
+    EXPECT_EQ(st.prompter().texts, QStringList{u"报表\"调拨单\"还没有设计内容"_s});
 }

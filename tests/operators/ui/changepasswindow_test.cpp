@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "operators/operators_fixture.h"
 #include "operators/ui/changepasswindow.h"
+#include "support/touchcheck.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;
@@ -72,6 +74,22 @@ TEST(TfrmChangePass, WrongOldPasswordFocusesItAndScreenshot) {
     EXPECT_EQ(f.station.prompter().texts, QStringList{u"输入的原密码不对!"_s});
     EXPECT_EQ(QApplication::focusWidget(), window.edtOldPass);
     EXPECT_EQ(f.storedPassword(), u"11"_s);
+    EXPECT_EQ(servora::testing::SmallTouchTargets(window), QStringList());
+    EXPECT_TRUE(servora::testing::FitsCounterScreen(window));
+    // The boxes take the touch keypad: the counter's screen has no keyboard.
+    window.edtNewPass->clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), window.edtNewPass->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), window.edtNewPass->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.edtNewPass, &press);
+    QApplication::sendEvent(window.edtNewPass, &release);
+    QApplication::processEvents();
+    auto* keypad = window.edtNewPass->findChild<QWidget*>(u"touchKeypad"_s);
+    ASSERT_NE(keypad, nullptr);
+    keypad->findChild<QPushButton*>(u"7"_s)->click();
+    EXPECT_EQ(window.edtNewPass->text(), u"7"_s);
+    keypad->close();
     const QString dir = qEnvironmentVariable("SERVORA_SCREENSHOT_DIR", QDir::currentPath());
     EXPECT_TRUE(window.grab().save(QDir(dir).filePath(u"change-password.png"_s)));
 }

@@ -19,6 +19,7 @@
 #include "returns/ui/tfrmmultireturnfolio.h"
 #include "returns/ui/tfrmreturnfoliolist.h"
 #include "returns/ui/tfrmtransrooms.h"
+#include "support/touchcheck.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +29,11 @@ namespace {
 // With SERVORA_SCREENSHOT_DIR set, the window is written there at its real size and at
 // 1024x768 (docs/screenshots holds the committed pictures).
 void screenshot(QWidget& window, const QString& name) {
+    // Used by finger, on the counter's screen.
+    window.show();
+    EXPECT_EQ(SmallTouchTargets(window), QStringList()) << name.toStdString();
     const QString dir = qEnvironmentVariable("SERVORA_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
-    window.show();
     EXPECT_TRUE(window.grab().save(dir + u"/"_s + name + u".png"_s));
     const QSize size = window.size();
     window.resize(1024, 768);
@@ -112,6 +115,14 @@ TEST_F(ReturnWindows, ViewerShowsTheBillAndGuardsItsButtons) {
     window.grdFolio->selectRow(0);
     window.btnReprint->click();
     ASSERT_FALSE(canvas.documents.isEmpty());
+    EXPECT_EQ(window.lblDone->text(), u"已重打 1 张"_s);
+    const qsizetype printed = canvas.documents.size();
+    window.btnReprint->click();  // the second half of a double tap prints nothing
+    EXPECT_EQ(canvas.documents.size(), printed);
+    EXPECT_TRUE(window.btnReprint->isEnabled());
+    v.st.clock().advanceMs(1000);
+    window.btnReprint->click();  // a tap a second later is a new reprint
+    EXPECT_EQ(canvas.documents.size(), 2 * printed);
 
     window.grdFolio->selectRow(0);
     screenshot(window, u"consumption-viewer"_s);
@@ -124,7 +135,7 @@ TEST_F(ReturnWindows, ReturnWindowLocksTheQuantityOfAPackage) {
     EXPECT_EQ(window.grdReturnFolio->model()->rowCount(), 3);
     EXPECT_FALSE(window.edtReturnQuantity->isEnabled());
     EXPECT_EQ(window.edtCanReturn->text(), u"1"_s);
-    EXPECT_EQ(window.lblQuantityTotal->text(), u"合计: 8"_s);
+    EXPECT_EQ(window.lblQuantityTotal->text(), u"合计: 8   金额: 138"_s);
     EXPECT_TRUE(window.cbReturnReason->currentText().isEmpty());
     EXPECT_EQ(window.cbReturnReason->count(), 4);
     window.cbReturnReason->setEditText(u"点错"_s);
@@ -139,12 +150,29 @@ TEST_F(ReturnWindows, ReturnWindowSingleItemTakesTheTypedQuantity) {
     TfrmMultiReturnFolio window(v.st.sys(), v.gifts);
     window.setup(u"100"_s, u"10101"_s, false, Money::fromWhole(5), beer);
     EXPECT_TRUE(window.edtReturnQuantity->isEnabled());
-    EXPECT_EQ(window.edtReturnQuantity->maximum(), 5);
-    window.edtReturnQuantity->setValue(2);
+    EXPECT_EQ(window.edtReturnQuantity->text(), u"5"_s);
+    // Too many, an emptied box, zero: refused with the reason, nothing written.
+    const int records = v.count(u"select count(*) from Folio_ReturnList"_s);
+    struct Refused {
+        QString typed, refusal;
+    };
+    for (const Refused& c : {Refused{u"6"_s, u"退单数量不能大于可退数量 5!"_s}, Refused{u""_s, u"请输入退单数量!"_s},
+                             Refused{u"0"_s, u"退单数量不能为0!"_s}}) {
+        window.edtReturnQuantity->setText(c.typed);
+        window.btnConfirmReturn->click();
+        EXPECT_NE(window.result(), QDialog::Accepted) << c.typed.toStdString();
+        EXPECT_EQ(window.lblRefusal->text(), c.refusal);
+        EXPECT_EQ(v.st.prompter().texts.back(), c.refusal);
+    }
+    EXPECT_EQ(v.count(u"select count(*) from Folio_ReturnList"_s), records);
+
+    window.edtReturnQuantity->setText(u"2"_s);
+    EXPECT_EQ(window.lblQuantityTotal->text(), u"合计: 2   金额: 50"_s);  // what goes back, not what was ordered
     v.st.prompter().answerNext(PromptNo);
     window.btnConfirmReturn->click();
+    EXPECT_EQ(v.st.prompter().texts.back(), u"退 2 瓶 百威啤酒, 金额 50?"_s);
     EXPECT_NE(window.result(), QDialog::Accepted);
-    window.btnConfirmReturn->click();
+    window.btnConfirmReturn->click();  // answered No: the next tap asks again at once
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(v.count(u"select F_ReturnedQuantity from Folio where F_ID=?"_s, {beer}), 2);
 }
