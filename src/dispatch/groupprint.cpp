@@ -102,7 +102,8 @@ bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output) 
         log(e.text());
     } catch (const DbError& e) {
         log(e.text());
-        group.PrintFailedOnData = !e.isGeneralFailure();
+        // A lock, a full disk or a lost link is the database's trouble, not the group's.
+        group.PrintFailedOnData = !e.isDatabaseFault();
     } catch (const std::exception& e) {
         log(QString::fromUtf8(e.what()));
         group.PrintFailedOnData = true;
