@@ -27,12 +27,16 @@ public:
 
 int drawNumber(TSysset& sys, const QString& businessDate) {
     const bool running = sys.IDMode != 0;
+    bool metLock = false;
     auto draw = [&] {
         return running ? NextSerialNo(sys, PrintGroupCounterKey(sys.PrintPointNo))
-                       : GetPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate));
+                       : GetPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate),
+                                         &metLock);
     };
     int number = draw();
-    if (number == 0) {
+    // A lock held elsewhere has just been waited for: the next tick tries again, rather
+    // than this one holding the window for another wait.
+    if (number == 0 && !metLock) {
         WaitMs(10);
         number = draw();
         if (number == 0 && running) WaitMs(10);

@@ -26,14 +26,20 @@ Gate gate;
 struct GateFile {
     sqlite3_file base;
     sqlite3_file* real;
-    bool gated;
+    const char* name;  // SQLite keeps it valid until the file closes
 };
 
 sqlite3_vfs* realVfs() { return sqlite3_vfs_find(nullptr) ; }
 sqlite3_vfs* underlying = nullptr;
 
 sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<GateFile*>(f)->real; }
-bool gated(sqlite3_file* f) { return reinterpret_cast<GateFile*>(f)->gated; }
+// Whether the file is the venue's (or its journal's): decided at each call, as the venue
+// may be opened before the gate learns its path.
+bool gatedName(const char* name) {
+    return name != nullptr && !gate.prefix.empty() &&
+           std::strncmp(name, gate.prefix.c_str(), gate.prefix.size()) == 0;
+}
+bool gated(sqlite3_file* f) { return gatedName(reinterpret_cast<GateFile*>(f)->name); }
 
 int gClose(sqlite3_file* f) {
     sqlite3_file* r = real(f);
@@ -87,9 +93,8 @@ sqlite3_io_methods gateMethods[4];  // by the real file's version
 int gOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<GateFile*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    file->gated = name != nullptr && !gate.prefix.empty() &&
-                  std::strncmp(name, gate.prefix.c_str(), gate.prefix.size()) == 0;
-    if (file->gated && (flags & SQLITE_OPEN_MAIN_DB) && gate.openFault != SQLITE_OK) {
+    file->name = name;
+    if (gatedName(name) && (flags & SQLITE_OPEN_MAIN_DB) && gate.openFault != SQLITE_OK) {
         f->pMethods = nullptr;
         return gate.openFault;
     }
@@ -160,6 +165,8 @@ sqlite3* handleOf(DbConnection& db) {
 
 }  // namespace
 
+void VenueFaults::install() { installGate(); }
+
 VenueFaults::VenueFaults(QString venuePath) : path_(std::move(venuePath)) {
     installGate();
     gate = Gate{};
@@ -168,12 +175,16 @@ VenueFaults::VenueFaults(QString venuePath) : path_(std::move(venuePath)) {
 
 VenueFaults::~VenueFaults() {
     recover();
-    if (traced_) sqlite3_trace_v2(traced_, 0, nullptr, nullptr);
+    // Stop tracing the station's connection if it is still the one we traced (a reopened
+    // connection has a new handle and no trace).
+    if (traced_ && station_ && station_->isOpen() && handleOf(*station_) == traced_)
+        sqlite3_trace_v2(traced_, 0, nullptr, nullptr);
     gate = Gate{};
 }
 
 void VenueFaults::arm(DbConnection& station, Fault fault, Moment moment,
                       std::function<bool()> accepted) {
+    station_ = &station;
     fault_ = fault;
     moment_ = moment;
     accepted_ = std::move(accepted);

@@ -30,6 +30,10 @@ public:
         Commit,            // when the marking's COMMIT starts
     };
 
+    // Puts the file layer under every SQLite connection opened from now on: call it
+    // before the station opens the venue.
+    static void install();
+
     explicit VenueFaults(QString venuePath);
     ~VenueFaults();
     VenueFaults(const VenueFaults&) = delete;
@@ -55,6 +59,7 @@ private:
     std::function<bool()> accepted_;
     bool sawWriteBack_ = false;
     bool started_ = false;
+    DbConnection* station_ = nullptr;
     sqlite3* traced_ = nullptr;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -47,7 +51,7 @@ const char* momentName(Moment m) {
 // the loop ever stands still.
 class FaultRun {
 public:
-    FaultRun() : v(TestStation::Storage::File), healer(v.st.sys(), ReconnectSchedule{50, 200, 20}) {
+    FaultRun() : v((VenueFaults::install(), TestStation::Storage::File)), healer(v.st.sys(), ReconnectSchedule{50, 200, 20}) {
         TSysset& sys = v.st.sys();
         sys.StateDir = v.st.dir() + u"/state"_s;
         // Every committed marking of an item leaves a row: marked once means one row.
@@ -72,9 +76,13 @@ public:
                          [this](const QString& text) { setAsideTexts << text; });
     }
 
-    // The process killed: what it held in memory and its open transaction are gone.
+    // The process killed: what it held in memory and its open transaction are gone, and
+    // nothing more reaches the file (no checkpoint on the way out, as after kill -9).
     void kill() {
         cycle.reset();
+        const QVariant handle = v.st.db().database().driver()->handle();
+        if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData()))
+            sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         v.st.db().close();
     }
 
@@ -158,7 +166,8 @@ void runTable(bool restart) {
             SCOPED_TRACE(std::string(momentName(moment)) + " x " + faultName(fault));
             FaultRun r;
             ASSERT_TRUE(r.run(fault, moment, restart)) << "never finished; faults shown: "
-                                                      << r.faultTexts.join(u" | "_s).toStdString();
+                                                      << r.faultTexts.join(u" | "_s).toStdString() << "\n"
+                                                      << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
             EXPECT_EQ(r.printed(u"百威啤酒"_s), 1);
             EXPECT_EQ(r.printed(u"果盘"_s), 1);
             EXPECT_EQ(r.marks(r.first), 1);
@@ -167,14 +176,17 @@ void runTable(bool restart) {
             for (const QString& text : std::as_const(r.setAsideTexts)) EXPECT_TRUE(text.isEmpty()) << text.toStdString();
             for (const QString& line : ErrorLines(r.v.st.sys()))
                 EXPECT_FALSE(line.contains(u"数据有误"_s) || line.contains(u"无法出品"_s)) << line.toStdString();
-            EXPECT_LT(r.longestStallMs, 2000);
+            EXPECT_LT(r.longestStallMs, 2000) << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
             EXPECT_FALSE(QFile::exists(MarkJournal::pathFor(r.v.st.sys())));
+            // The fault did bite: noted in the day's error file.
+            EXPECT_FALSE(ErrorLines(r.v.st.sys()).isEmpty());
             // A ticket out and its marking held up says so in the status bar.
             if (moment != Moment::Now) {
                 bool waiting = false;
                 for (const QString& text : std::as_const(r.faultTexts))
                     waiting = waiting || text.contains(u"出品单已打印, 等待记录"_s);
-                EXPECT_TRUE(waiting) << r.faultTexts.join(u" | "_s).toStdString();
+                EXPECT_TRUE(waiting) << r.faultTexts.join(u" | "_s).toStdString() << "\n"
+                                     << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
             }
             if (r.cycle) {
                 EXPECT_TRUE(r.cycle->databaseFaultText().isEmpty()) << r.cycle->databaseFaultText().toStdString();
