@@ -5,6 +5,7 @@
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
 #include "dispatch/groupamounts.h"
+#include "dispatch/markjournal.h"
 #include "dispatch/selectprint.h"
 #include "link/connection.h"
 #include "link/dberror.h"
@@ -62,22 +63,149 @@ void DispatchCycle::AutoPrintTimer() {
             cycle->currentKey_.clear();
         }
     } endOfTick{this};
+    tickMetFault_ = false;
     try {
         runTick();
     } catch (const DbError& e) {
+        if (e.isDatabaseFault()) noteDatabaseFault(e);
         // A lost link closes the shared connection, as every other query of the station
-        // does; the error itself is still reported once.
+        // does, for the link healer to open again; the error itself is still reported once.
         if (e.isGeneralFailure()) {
             WriteSqlErrorLog(sys_.LogDir, e.statement());
             sys_.acOkSys.close();
-        } else {
-            noteGroupFailure(e.text());
+            throw;
         }
+        // A lock held elsewhere or a full disk says nothing about the group: the tick gives
+        // way and the next one tries again.
+        if (e.isDatabaseFault()) return;
+        noteGroupFailure(e.text());
+        throw;
+    } catch (const MoneyRangeError& e) {
+        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                        currentGroupName() + u": "_s + e.text());
+        noteGroupFailure(e.text());
         throw;
     } catch (const std::exception& e) {
         noteGroupFailure(QString::fromUtf8(e.what()));
         throw;
     }
+    if (!tickMetFault_) clearDatabaseFault();
+}
+
+QString DispatchCycle::currentGroupName() const {
+    return currentGroupId_.isNull() ? u"点单项目 "_s + QString::number(currentLoneItem_)
+                                    : u"点单组 "_s + currentGroupId_.toString();
+}
+
+QString DispatchCycle::statusText() const {
+    QStringList parts;
+    if (!dbFaultText_.isEmpty()) parts << dbFaultText_;
+    if (!setAsideText_.isEmpty()) parts << setAsideText_;
+    return parts.join(u"  "_s);
+}
+
+namespace {
+
+QString faultWords(DbFault fault) {
+    switch (fault) {
+        case DbFault::Busy: return u"数据库忙"_s;
+        case DbFault::DiskFull: return u"磁盘已满"_s;
+        case DbFault::IoError: return u"数据库读写出错"_s;
+        case DbFault::LinkLost: return u"数据库连接断开"_s;
+        case DbFault::Statement: break;
+    }
+    return u"出品记录失败"_s;
+}
+
+}  // namespace
+
+void DispatchCycle::noteDatabaseFault(const DbError& error) {
+    tickMetFault_ = true;
+    const QString text = faultWords(error.fault()) +
+                         (journal().isEmpty() ? u", 稍后重试"_s : u", 出品单已打印, 等待记录"_s);
+    if (text == dbFaultText_) return;
+    // Once per spell in the day's error file, not on every tick.
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                    text + u": "_s + error.text());
+    dbFaultText_ = text;
+    emit databaseFaultChanged(text);
+}
+
+void DispatchCycle::clearDatabaseFault() {
+    if (dbFaultText_.isEmpty()) return;
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                    u"数据库已恢复,出品单已全部记录"_s);
+    dbFaultText_.clear();
+    emit databaseFaultChanged(QString());
+}
+
+MarkJournal& DispatchCycle::journal() {
+    const QString path = MarkJournal::pathFor(sys_);
+    if (!journal_ || journal_->path() != path) {
+        journal_.emplace(path);
+        if (!journal_->loadError().isEmpty())
+            AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                            u"无法读取出品记录文件 "_s + path + u": "_s + journal_->loadError());
+    }
+    return *journal_;
+}
+
+void DispatchCycle::markGroup(const DispatchStatements& statements, const PendingMark& mark) {
+    const DispatchStatements::Runner runner{mark.PrintGroupID, mark.RunnerNo, mark.RunnerName};
+    const QList<SqlPart> writes = statements.writeBack(mark.itemIds, runner, mark.PrintPointNo,
+                                                       [this] { return ServerNowText(sys_); });
+    DbConnection& db = sys_.acOkSys;
+    Transaction transaction(db);
+    for (const SqlPart& write : writes) {
+        SqlQuery q(db, write.text);
+        write.bindTo(q);
+        q.exec();
+    }
+    transaction.commit();
+}
+
+bool DispatchCycle::markJournalledGroups(const DispatchStatements& statements) {
+    MarkJournal& marks = journal();
+    while (!marks.isEmpty()) {
+        const PendingMark mark = marks.entries().first();
+        if (!writeBack(statements, mark)) return false;
+    }
+    return true;
+}
+
+bool DispatchCycle::writeBack(const DispatchStatements& statements, const PendingMark& mark) {
+    try {
+        markGroup(statements, mark);
+    } catch (const DbError& e) {
+        // The ticket is out and the journal keeps the group: whatever failed, it is only
+        // marked later, never printed again and never set aside.
+        if (e.isGeneralFailure()) {
+            WriteSqlErrorLog(sys_.LogDir, e.statement());
+            sys_.acOkSys.close();
+        }
+        noteDatabaseFault(e);
+        return false;
+    }
+    try {
+        journal().remove(mark.key);
+    } catch (const JournalError& e) {
+        // Marked all the same; after a restart the group would only be marked once more.
+        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
+    }
+    emitDispatched(mark);
+    return true;
+}
+
+void DispatchCycle::emitDispatched(const PendingMark& mark) {
+    // Only an unattended station listens; the others spare the tick a server-clock read.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&DispatchCycle::groupDispatched))) return;
+    DispatchedGroupInfo info;
+    info.time = ServerNowText(sys_);
+    info.RoomNo = mark.RoomNo;
+    info.PrintGroupID = mark.PrintGroupID;
+    info.InputGroupID = mark.InputGroupID;
+    info.ItemCount = static_cast<int>(mark.itemIds.size());
+    emit groupDispatched(info);
 }
 
 void DispatchCycle::noteLoneItem(qint64 itemId) {
@@ -96,11 +224,8 @@ void DispatchCycle::noteGroupFailure(const QString& why) {
     if (++trouble.failures < kFailuresBeforeSetAside) return;
     trouble.failures = 0;
     trouble.asideUntil = sys_.clock().now().addSecs(kSetAsideSeconds);
-    const QString name = currentGroupId_.isNull()
-                             ? u"点单项目 "_s + QString::number(currentLoneItem_)
-                             : u"点单组 "_s + currentGroupId_.toString();
     AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                    name + u" 的数据连续"_s + QString::number(kFailuresBeforeSetAside) +
+                    currentGroupName() + u" 的数据连续"_s + QString::number(kFailuresBeforeSetAside) +
                         u"次无法出品,暂停1分钟,先出其他单: "_s + why);
     updateSetAsideText();
 }
@@ -172,6 +297,9 @@ void DispatchCycle::runTick() {
     const DispatchStatements statements(DispatchMode::fromSettings(sys_), PrinterNos,
                                         sys_.TransFoodLocate, sys_.acOkSys.dialect());
     DbConnection& db = sys_.acOkSys;
+
+    // Groups already printed are marked first; nothing new prints while one waits.
+    if (!markJournalledGroups(statements)) return;
 
     // The oldest pending item of this print point, passing over groups set aside.
     QSqlRecord oldest;
@@ -260,33 +388,20 @@ void DispatchCycle::runTick() {
     // Mark exactly the items the ticket showed, for this print point's mode, all or
     // nothing. Items that joined the group later, or that the ticket left out, stay pending.
     const QList<qint64> marked = window.ticketPrinted() ? group.PrintedItemIDs : group.itemIds();
-    {
-        const DispatchStatements::Runner runner{group.PrintGroupID, group.RunnerNo,
-                                                group.RunnerName};
-        const QList<SqlPart> writes = statements.writeBack(
-            marked, runner, sys_.PrintPointNo, [this] { return ServerNowText(sys_); });
-        Transaction transaction(db);
-        for (const SqlPart& write : writes) {
-            SqlQuery q(db, write.text);
-            write.bindTo(q);
-            q.exec();
-        }
-        transaction.commit();
-    }
+    const PendingMark mark{key,           group.InputGroupID, group.RoomNo, group.PrintGroupID,
+                           sys_.PrintPointNo, group.RunnerNo, group.RunnerName, marked};
+    // From here on the group is never printed again, only marked: the journal holds it,
+    // on disk, until the marking commits.
     wentOut = true;
     heldNumbers_.remove(key);
     if (trouble_.remove(key) > 0) updateSetAsideText();
-
-    // Only an unattended station listens; the others spare the tick a server-clock read.
-    if (isSignalConnected(QMetaMethod::fromSignal(&DispatchCycle::groupDispatched))) {
-        DispatchedGroupInfo info;
-        info.time = ServerNowText(sys_);
-        info.RoomNo = group.RoomNo;
-        info.PrintGroupID = group.PrintGroupID;
-        info.InputGroupID = group.InputGroupID;
-        info.ItemCount = static_cast<int>(marked.size());
-        emit groupDispatched(info);
+    try {
+        journal().add(mark);
+    } catch (const JournalError& e) {
+        // Held in memory all the same; only a crash before the marking would print it again.
+        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
     }
+    if (!writeBack(statements, mark)) return;
 
     refreshPrintedList(statements);
     emit groupWentOut();

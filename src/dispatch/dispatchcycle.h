@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/groupprint.h"
+#include "dispatch/markjournal.h"
+#include "link/dberror.h"
 #include "dispatch/selectprint.h"
 
 namespace servora {
@@ -69,14 +72,25 @@ public:
     // WaitMs unless replaced.
     void setWait(std::function<void(int)> wait);
 
-    // One tick. A database error ends it (AutoPrintBusy cleared, the window released) and
-    // propagates to the caller's general error report. A group whose own data fails three
-    // ticks in a row is set aside for a minute (status text and the day's error file) so
-    // that the print point's other groups go on.
+    // One tick. It first marks the groups whose ticket went out but whose marking failed
+    // (the journal), without printing them again, and goes on only when they are all
+    // marked. A database error ends it (AutoPrintBusy cleared, the window released): a lock
+    // held elsewhere or a full disk gives way quietly and shows in the status text (the
+    // next tick tries again); a lost link closes the connection for the link healer; any
+    // other error propagates to the caller's general error report. A group whose own data
+    // fails three ticks in a row is set aside for a minute (status text and the day's error
+    // file) so that the print point's other groups go on; a database fault never counts.
     void AutoPrintTimer();
 
     // "点单组 12 数据有误,暂停出品1分钟" while groups are set aside; empty otherwise.
     QString setAsideText() const { return setAsideText_; }
+    // "数据库忙, 出品单已打印, 等待记录" and the like while the database fails the ticks;
+    // empty otherwise.
+    QString databaseFaultText() const { return dbFaultText_; }
+    // What the status bar shows for the cycle: the database fault, then set-aside groups.
+    QString statusText() const;
+    // Groups printed and waiting for their marking.
+    const QList<PendingMark>& unmarkedGroups() { return journal().entries(); }
 
     // The main window's pause button: pauses with "打印已被暂停!", or resumes.
     void btnPauseAutoPrintClick();
@@ -99,6 +113,7 @@ signals:
     // A group went out: more may be waiting, so the next tick need not wait for the timer.
     void groupWentOut();
     void setAsideChanged(const QString& text);
+    void databaseFaultChanged(const QString& text);
 
 private:
     enum class Decision { WriteBack, LeavePending, NothingLeft };
@@ -115,6 +130,19 @@ private:
     DispatchStatements::SetAside currentSetAside();
     void updateSetAsideText();
     Decision decide(SelectPrint& window);
+    MarkJournal& journal();
+    // Marks a printed group's items in one transaction; throws DbError.
+    void markGroup(const DispatchStatements& statements, const PendingMark& mark);
+    // Marks the journalled groups; answers whether none is left.
+    bool markJournalledGroups(const DispatchStatements& statements);
+    // Marks one printed group and clears it from the journal; a failure is noted and
+    // answers false, the group staying in the journal.
+    bool writeBack(const DispatchStatements& statements, const PendingMark& mark);
+    void emitDispatched(const PendingMark& mark);
+    QString currentGroupName() const;
+    // A database fault met by the tick: status text, the day's error file once per spell.
+    void noteDatabaseFault(const DbError& error);
+    void clearDatabaseFault();
     ModalResult show(SelectPrint& window);
     void setPauseCaption(const QString& caption);
 
@@ -143,6 +171,9 @@ private:
     QHash<QString, QString> heldNumbers_;
     QSet<qint64> notedLoneItems_;
     QString setAsideText_;
+    std::optional<MarkJournal> journal_;
+    QString dbFaultText_;
+    bool tickMetFault_ = false;
 };
 
 }  // namespace servora

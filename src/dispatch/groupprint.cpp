@@ -27,12 +27,16 @@ public:
 
 int drawNumber(TSysset& sys, const QString& businessDate) {
     const bool running = sys.IDMode != 0;
+    bool metLock = false;
     auto draw = [&] {
         return running ? NextSerialNo(sys, PrintGroupCounterKey(sys.PrintPointNo))
-                       : GetPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate));
+                       : GetPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate),
+                                         &metLock);
     };
     int number = draw();
-    if (number == 0) {
+    // A lock held elsewhere has just been waited for: the next tick tries again, rather
+    // than this one holding the window for another wait.
+    if (number == 0 && !metLock) {
         WaitMs(10);
         number = draw();
         if (number == 0 && running) WaitMs(10);
@@ -102,7 +106,8 @@ bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output) 
         log(e.text());
     } catch (const DbError& e) {
         log(e.text());
-        group.PrintFailedOnData = !e.isGeneralFailure();
+        // A lock, a full disk or a lost link is the database's trouble, not the group's.
+        group.PrintFailedOnData = !e.isDatabaseFault();
     } catch (const std::exception& e) {
         log(QString::fromUtf8(e.what()));
         group.PrintFailedOnData = true;

@@ -305,7 +305,7 @@ void PrintItemTicket(TSysset& sys, TicketCanvas& cv, const TMenuInfo& info) {
         // From the printed texts: the item ticket shows the list price, not the discount.
         const Money price = Money::fromText(info.Price);
         const Money quantity = Money::fromText(info.Quantity);
-        const Money amount = Money::fromUnits(price.units() * (quantity.units() / Money::kScale));
+        const Money amount = price.times(quantity.units() / Money::kScale);
         y = w.row(y, {{0, info.Price}, {300, amount.toText(2)}}, step());
     }
     for (const QString* extra : {&info.Flavour, &info.Note, &info.Spare2}) {

@@ -41,11 +41,13 @@ int drawNumber(DbConnection& db, const QString& key) {
 
 }  // namespace
 
-int GetPrintGroupID(TSysset& sys, const QString& key) {
+int GetPrintGroupID(TSysset& sys, const QString& key, bool* metLock) {
+    if (metLock) *metLock = false;
     if (key.isEmpty()) return 0;
     try {
         return drawNumber(sys.acOkSys, key);
     } catch (const DbError& e) {
+        if (metLock) *metLock = e.fault() == DbFault::Busy;
         AppendErrorLine(sys.LogDir, sys.clock().now(), u"GetPrintGroupID Error:"_s, e.text());
     } catch (const std::exception& e) {
         AppendErrorLine(sys.LogDir, sys.clock().now(), u"GetPrintGroupID Error:"_s,

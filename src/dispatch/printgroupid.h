@@ -13,7 +13,8 @@ QString PrintGroupCounterKey(const QString& printPointNo, const QString& busines
 // Draws the next print group number of a counter (1 for a new key). The read, the increment
 // and the insert of a new key happen in one transaction, so two stations of one print
 // point never get the same number. 0 for an empty key or after a database error, which is
-// written to the day's error file.
-int GetPrintGroupID(TSysset& sys, const QString& key);
+// written to the day's error file; *metLock (when given) tells whether that error was a
+// lock held elsewhere, which a second try at once would only wait for again.
+int GetPrintGroupID(TSysset& sys, const QString& key, bool* metLock = nullptr);
 
 }  // namespace servora

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "link/dberror.h"
+#include "link/dbfault.h"
 #include "platform/core/clock.h"
 
 using namespace Qt::StringLiterals;
@@ -122,7 +123,7 @@ void DbConnection::useSqlite(const QString& path, bool mayCreate) {
     if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name_);
     db.setDatabaseName(path);
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=15000"_s);
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kLockWaitMs));
     dialect_ = SqlDialect(DbBackend::Sqlite);
     connectionString_ = path;
     sqlitePath_ = path;
@@ -154,6 +155,10 @@ bool DbConnection::open(QString* error) {
     if (backend() == DbBackend::Sqlite) {
         registerSqliteFunctions();
         if (!memory) QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
+    } else {
+        // A lock held elsewhere makes a statement give way after the same short wait as on
+        // the embedded database, instead of holding the window until the command time-out.
+        QSqlQuery(db).exec(u"SET LOCK_TIMEOUT "_s + QString::number(kLockWaitMs));
     }
     return true;
 }
@@ -194,12 +199,13 @@ void DbConnection::execScript(const QString& script) {
         if (rc != SQLITE_OK) {
             const QString text = message ? QString::fromUtf8(message) : QString::number(rc);
             sqlite3_free(message);
-            throw DbError(text, false, script);
+            throw DbError(text, SqliteFault(rc), script);
         }
         return;
     }
     QSqlQuery query(database());
-    if (!query.exec(script)) throw DbError(query.lastError().text(), false, script);
+    if (!query.exec(script))
+        throw DbError(query.lastError().text(), ClassifyDbFault(query.lastError(), backend()), script);
 }
 
 void DbConnection::beginTransaction() {
@@ -226,7 +232,21 @@ void DbConnection::commit() {
         execScript(backend() == DbBackend::Sqlite ? u"ROLLBACK"_s : u"ROLLBACK TRAN"_s);
         throw DbError(u"事务中有语句失败，已回滚"_s, false);
     }
-    execScript(backend() == DbBackend::Sqlite ? u"COMMIT"_s : u"COMMIT TRAN"_s);
+    try {
+        execScript(backend() == DbBackend::Sqlite ? u"COMMIT"_s : u"COMMIT TRAN"_s);
+    } catch (const DbError&) {
+        // A commit that failed (a lock, a full disk) may leave the transaction open on the
+        // database; undo it, or the next transaction could not begin.
+        if (isOpen()) {
+            try {
+                execScript(backend() == DbBackend::Sqlite ? u"ROLLBACK"_s
+                                                          : u"IF @@TRANCOUNT > 0 ROLLBACK TRAN"_s);
+            } catch (const DbError&) {
+                // SQLite already rolled back by itself: nothing was open any more.
+            }
+        }
+        throw;
+    }
 }
 
 void DbConnection::rollback() {

@@ -6,37 +6,15 @@
 
 #include "link/connection.h"
 #include "link/dberror.h"
+#include "link/dbfault.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
-namespace {
-
-// SQLite result codes that mean the database itself is unusable, as a lost server link is.
-bool isSqliteGeneralFailure(int code) {
-    const int primary = code & 0xff;
-    return primary == 10 /*IOERR*/ || primary == 11 /*CORRUPT*/ || primary == 13 /*FULL*/ ||
-           primary == 14 /*CANTOPEN*/ || primary == 26 /*NOTADB*/;
-}
-
-}  // namespace
-
 bool IsGeneralFailure(const QSqlError& error, DbBackend backend) {
-    if (error.type() == QSqlError::ConnectionError) return true;
-    const QString native = error.nativeErrorCode();
-    if (backend == DbBackend::Sqlite) {
-        bool ok = false;
-        const int code = native.toInt(&ok);
-        return ok && isSqliteGeneralFailure(code);
-    }
-    // ODBC SQLSTATE class 08: connection exceptions ("08S01 Communication link failure").
-    const QString all = native + u' ' + error.text();
-    static const QStringList linkStates{u"08S01"_s, u"08001"_s, u"08003"_s, u"08004"_s,
-                                        u"08007"_s, u"HYT01"_s};
-    for (const QString& state : linkStates)
-        if (all.contains(state)) return true;
-    return false;
+    const DbFault fault = ClassifyDbFault(error, backend);
+    return fault == DbFault::IoError || fault == DbFault::LinkLost;
 }
 
 SqlQuery::SqlQuery(DbConnection& db, const QString& sql) : db_(db), query_(db.database()) {
@@ -109,7 +87,7 @@ SqlQuery& SqlQuery::exec() {
     }
     if (!ok) {
         const QSqlError error = query_.lastError();
-        throw DbError(error.text(), IsGeneralFailure(error, db_.backend()), sql_);
+        throw DbError(error.text(), ClassifyDbFault(error, db_.backend()), sql_);
     }
     active_ = true;
     return *this;

@@ -100,6 +100,9 @@ public:
     OdbcSettings Odbc;             // how FreeTDS reaches SQL Server
     QString EmbeddedDbPath;        // stand-alone station: the embedded venue database
     QString LogDir;                // where SQLError.log and the day's error file go
+    // Where the station keeps what must outlive a restart (the tickets printed but not yet
+    // marked); empty: LogDir.
+    QString StateDir;
     // Where tickets go: "cups", "cups:NAME", "escpos:tcp:HOST[:PORT]", "escpos:dev:PATH",
     // "folder:DIR[:png|pdf|both]" (see README).
     QString PrinterTarget = QStringLiteral("cups");

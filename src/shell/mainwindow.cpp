@@ -295,7 +295,7 @@ void TfrmMain::AutoPrintTimer() {
     QStringList status;
     if (printer->lastFault() != PrinterFault::None) status << printer->lastFaultText();
     if (!printer->statusNote().isEmpty()) status << printer->statusNote();
-    if (!cycle_->setAsideText().isEmpty()) status << cycle_->setAsideText();
+    if (!cycle_->statusText().isEmpty()) status << cycle_->statusText();
     setPrinterStatus(status.join(u"  "_s));
 }
 

@@ -95,6 +95,7 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
         ini.readInteger(station, u"LoginTimeout"_s, sys.Odbc.loginTimeoutSeconds);
     sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
     sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
+    sys.StateDir = ini.readString(station, u"StateDir"_s, sys.StateDir);
     sys.PrinterTarget = ini.readString(station, u"Printer"_s, sys.PrinterTarget);
     sys.BackupPrinterTarget = ini.readString(station, u"BackupPrinter"_s, sys.BackupPrinterTarget);
     sys.BackupAfterFailures =

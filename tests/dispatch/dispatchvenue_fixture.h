@@ -74,7 +74,8 @@ public:
 // confirmation window.
 class DispatchVenue {
 public:
-    DispatchVenue() : cycle(st.sys()) {
+    explicit DispatchVenue(TestStation::Storage storage = TestStation::Storage::Memory)
+        : st(storage), cycle(st.sys()) {
         TSysset& s = st.sys();
         s.PrintPointNo = QStringLiteral("01");
         s.PrintTimes = 1;

@@ -6,7 +6,9 @@
 
 #include <QUuid>
 
+#include "link/connection.h"
 #include "link/dberror.h"
+#include "link/dbfault.h"
 #include "link/dbhelpers.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -80,4 +82,31 @@ TEST_F(VenueSqlServer, WholeNumbersNeverRaiseWhateverTheCollation) {
     }
     q.finish();
     SqlQuery(sys_.acOkSys, u"drop table #servora_codes"_s).exec();
+}
+
+// A row locked by another connection holds the station's statement up about a second, and
+// the error counts as a lock, not as a broken statement or a lost link.
+TEST_F(VenueSqlServer, ALockedRowGivesWayAfterTheLockWaitAsBusy) {
+    {
+        SqlQuery q(sys_.acOkSys, u"select @@LOCK_TIMEOUT as t"_s);
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.toInt(u"t"_s), kLockWaitMs);
+    }
+    const QString name = u"servora-lock-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    EXPECT_EQ(NextSerialNo(sys_, name), 1);
+    TSysset other{clock_, prompter_};
+    other.acOkSys.useOdbcString(qEnvironmentVariable("SERVORA_TEST_MSSQL"));
+    ASSERT_TRUE(other.acOkSys.open());
+    Transaction holding(other.acOkSys);
+    SqlQuery(other.acOkSys, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s).bind(name).exec();
+    try {
+        SqlQuery(sys_.acOkSys, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s).bind(name).exec();
+        ADD_FAILURE() << "the locked row was written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.fault(), DbFault::Busy) << e.text().toStdString();
+        EXPECT_TRUE(sys_.acOkSys.isOpen());
+    }
+    holding.commit();
+    SqlQuery(sys_.acOkSys, u"delete from AutoSerialNo where ASN_TYPE=?"_s).bind(name).exec();
 }

@@ -1,6 +1,7 @@
 // Draws COUNT numbers from one counter of an embedded venue and prints them, one a line.
 // Usage: serial_drawer DATABASE COUNTER COUNT
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include "link/dberror.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     sys.EmbeddedDbPath = args.at(1);
     sys.pointConnectionAt(QString(), QString());
     if (!sys.acOkSys.open()) return 3;
+    // A batch without a window may wait for the other drawer as long as it takes (the
+    // station gives way after a second, to keep its window alive).
+    QSqlQuery(sys.acOkSys.database()).exec(QStringLiteral("PRAGMA busy_timeout=60000"));
     QTextStream out(stdout);
     try {
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i)

@@ -4,6 +4,10 @@
 
 namespace servora {
 
+MoneyRangeError::MoneyRangeError(const QString& value)
+    : std::range_error(QString(QString::fromUtf16(kOutOfRangeText) + QStringLiteral(": ") + value).toStdString()),
+      text_(QString::fromUtf16(kOutOfRangeText) + QStringLiteral(": ") + value) {}
+
 Money Money::fromText(const QString& raw, bool* ok) {
     const QString text = raw.trimmed();
     if (ok) *ok = false;
@@ -30,7 +34,10 @@ Money Money::fromText(const QString& raw, bool* ok) {
         anyDigit = true;
         const int d = c.digitValue();
         if (!inFraction) {
-            if (whole > (std::numeric_limits<qint64>::max() / kScale - 9) / 10) return {};
+            if (whole > (kMaxUnits / kScale - d) / 10) {
+                if (ok) return {};  // the caller refuses it in its own words
+                throw MoneyRangeError(text);
+            }
             whole = whole * 10 + d;
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
@@ -42,13 +49,21 @@ Money Money::fromText(const QString& raw, bool* ok) {
     }
     if (!anyDigit) return {};
     for (int k = std::min(fracDigits, 4); k < 4; ++k) frac *= 10;
+    if (whole * kScale > kMaxUnits - frac - (roundUp ? 1 : 0)) {
+        if (ok) return {};
+        throw MoneyRangeError(text);
+    }
     qint64 units = whole * kScale + frac + (roundUp ? 1 : 0);
     if (ok) *ok = true;
     return Money(negative ? -units : units);
 }
 
 Money Money::fromDouble(double value) {
-    return Money(static_cast<qint64>(std::llround(value * kScale)));
+    const double units = std::round(value * kScale);
+    // 2^63 is the first double past the range; NaN fails both tests.
+    if (!(units < 9223372036854775808.0 && units > -9223372036854775808.0))
+        throw MoneyRangeError(QString::number(value, 'f', 4));
+    return Money(static_cast<qint64>(units));
 }
 
 Money Money::fromVariant(const QVariant& value) {
@@ -57,7 +72,10 @@ Money Money::fromVariant(const QVariant& value) {
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
+            return fromWhole(value.toLongLong());
         case QMetaType::ULongLong:
+            if (value.toULongLong() > static_cast<quint64>(kMaxUnits / kScale))
+                throw MoneyRangeError(value.toString());
             return fromWhole(value.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float:

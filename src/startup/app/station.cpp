@@ -177,10 +177,16 @@ int RunStation(GuardedApplication& app) {
     // A closed database link is retried by itself (5 s doubling to 60 s), in the status bar.
     LinkHealer healer(sys);
     QObject::connect(&healer, &LinkHealer::statusChanged, &window, &TfrmMain::setLinkStatus);
-    if (unattended)
+    if (unattended) {
         QObject::connect(&healer, &LinkHealer::statusChanged, &window, [](const QString& text) {
             if (!text.isEmpty()) printError(text);
         });
+        // A full disk or a lock that holds up the marking of printed tickets, on the console.
+        QObject::connect(&window.dispatchCycle(), &DispatchCycle::databaseFaultChanged, &window,
+                         [](const QString& text) {
+                             if (!text.isEmpty()) printError(text);
+                         });
+    }
     healer.start();
     // Moves between the main and the backup printer go to the day's error file; the status
     // bar shows the backup printer's note after every tick.

@@ -1,0 +1,122 @@
+#include "dispatch/markjournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include "link/sysset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace servora {
+
+namespace {
+
+constexpr int kFormat = 1;
+
+QJsonObject toJson(const PendingMark& mark) {
+    QJsonArray ids;
+    for (const qint64 id : mark.itemIds) ids.append(QString::number(id));
+    return QJsonObject{{u"key"_s, mark.key},
+                       {u"inputGroup"_s, mark.InputGroupID},
+                       {u"room"_s, mark.RoomNo},
+                       {u"printGroup"_s, mark.PrintGroupID},
+                       {u"printPoint"_s, mark.PrintPointNo},
+                       {u"runnerNo"_s, mark.RunnerNo},
+                       {u"runnerName"_s, mark.RunnerName},
+                       {u"items"_s, ids}};
+}
+
+PendingMark fromJson(const QJsonObject& o) {
+    PendingMark mark;
+    mark.key = o.value(u"key"_s).toString();
+    mark.InputGroupID = o.value(u"inputGroup"_s).toString();
+    mark.RoomNo = o.value(u"room"_s).toString();
+    mark.PrintGroupID = o.value(u"printGroup"_s).toString();
+    mark.PrintPointNo = o.value(u"printPoint"_s).toString();
+    mark.RunnerNo = o.value(u"runnerNo"_s).toString();
+    mark.RunnerName = o.value(u"runnerName"_s).toString();
+    // Item numbers are kept as text: JSON numbers are doubles.
+    for (const QJsonValue& id : o.value(u"items"_s).toArray()) {
+        bool ok = false;
+        const qint64 n = id.toString().toLongLong(&ok);
+        if (ok) mark.itemIds << n;
+    }
+    return mark;
+}
+
+// A rename is on disk only once its folder is synced.
+void syncFolder(const QString& dir) {
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+QString MarkJournal::pathFor(const TSysset& sys) {
+    const QString dir = sys.StateDir.isEmpty() ? sys.LogDir : sys.StateDir;
+    // One journal per print point: two print points may share a state folder.
+    const QString point = sys.PrintPointNo.isEmpty() ? u"station"_s : sys.PrintPointNo;
+    return QDir(dir).filePath(u"servora-unmarked-"_s + point + u".json"_s);
+}
+
+MarkJournal::MarkJournal(QString path) : path_(std::move(path)) {
+    QFile file(path_);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        loadError_ = file.errorString();
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        loadError_ = error.errorString();
+        return;
+    }
+    for (const QJsonValue& v : doc.object().value(u"unmarked"_s).toArray()) {
+        const PendingMark mark = fromJson(v.toObject());
+        if (!mark.key.isEmpty() && !mark.itemIds.isEmpty()) entries_ << mark;
+    }
+}
+
+void MarkJournal::add(const PendingMark& mark) {
+    entries_.removeIf([&](const PendingMark& m) { return m.key == mark.key; });
+    entries_ << mark;  // kept in memory even when the file cannot be written
+    save();
+}
+
+void MarkJournal::remove(const QString& key) {
+    if (entries_.removeIf([&](const PendingMark& m) { return m.key == key; }) == 0) return;
+    save();
+}
+
+void MarkJournal::save() {
+    const QFileInfo info(path_);
+    if (entries_.isEmpty()) {
+        if (info.exists() && !QFile::remove(path_))
+            throw JournalError(u"无法删除出品记录文件 "_s + path_);
+        syncFolder(info.absolutePath());
+        return;
+    }
+    QDir().mkpath(info.absolutePath());
+    QJsonArray marks;
+    for (const PendingMark& mark : std::as_const(entries_)) marks.append(toJson(mark));
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{u"format"_s, kFormat}, {u"unmarked"_s, marks}}).toJson();
+    // QSaveFile writes aside and syncs the data before it renames the file into place.
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw JournalError(u"无法写入出品记录文件 "_s + path_ + u": "_s + file.errorString());
+    syncFolder(info.absolutePath());
+}
+
+}  // namespace servora

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <memory>
+
+#include "dispatch/dispatchcycle.h"
+#include "dispatch/markjournal.h"
+#include "dispatchvenue_fixture.h"
+#include "link/linkhealer.h"
+#include "ticket_fixture.h"
+#include "venuefaults_fixture.h"
+
+using namespace servora;
+using namespace servora::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Fault = VenueFaults::Fault;
+using Moment = VenueFaults::Moment;
+
+const char* faultName(Fault f) {
+    switch (f) {
+        case Fault::LockHeld: return "lock held";
+        case Fault::DiskFull: return "disk full";
+        case Fault::IoError: return "I/O error";
+        case Fault::LinkClosed: return "link closed";
+    }
+    return "";
+}
+
+const char* momentName(Moment m) {
+    switch (m) {
+        case Moment::Now: return "before print";
+        case Moment::PrinterAccepted: return "printer accepted";
+        case Moment::WriteBackStatement: return "write-back statement";
+        case Moment::Commit: return "COMMIT";
+    }
+    return "";
+}
+
+// A station on a venue file with two groups waiting, its ticks driven by a timer on a real
+// event loop (as the main window's are), the link healer running, and a watch on how long
+// the loop ever stands still.
+class FaultRun {
+public:
+    FaultRun() : v((VenueFaults::install(), TestStation::Storage::File)), healer(v.st.sys(), ReconnectSchedule{50, 200, 20}) {
+        TSysset& sys = v.st.sys();
+        sys.StateDir = v.st.dir() + u"/state"_s;
+        // Every committed marking of an item leaves a row: marked once means one row.
+        v.st.exec(u"create table MarkLog (F_ID integer)"_s);
+        v.st.exec(u"create trigger MarkCount after update of F_IfPrinted on Folio "
+                  u"when new.F_IfPrinted=1 begin insert into MarkLog values (new.F_ID); end"_s);
+        first = v.order({.group = 1, .groupCount = 1, .name = u"百威啤酒"_s});
+        second = v.order({.group = 2, .groupCount = 1, .name = u"果盘"_s});
+        startStation();
+    }
+
+    // The station program starting: a new cycle on the state folder it left.
+    void startStation() {
+        cycle = std::make_unique<DispatchCycle>(v.st.sys());
+        cycle->setTicketOutput(v.output);
+        cycle->setPresenter(&v.presenter);
+        cycle->setWait([](int) {});
+        cycle->PrinterNos = {u"01"_s};
+        QObject::connect(cycle.get(), &DispatchCycle::databaseFaultChanged, cycle.get(),
+                         [this](const QString& text) { faultTexts << text; });
+        QObject::connect(cycle.get(), &DispatchCycle::setAsideChanged, cycle.get(),
+                         [this](const QString& text) { setAsideTexts << text; });
+    }
+
+    // The process killed: what it held in memory and its open transaction are gone, and
+    // nothing more reaches the file (no checkpoint on the way out, as after kill -9).
+    void kill() {
+        cycle.reset();
+        const QVariant handle = v.st.db().database().driver()->handle();
+        if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData()))
+            sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        v.st.db().close();
+    }
+
+    // Accepted tickets naming the item.
+    int printed(const QString& name) const {
+        int n = 0;
+        for (qsizetype d = 0; d < v.canvas.documents.size(); ++d)
+            if (v.canvas.documents[d].state == RecordingCanvas::DocState::Ended && v.ticketHas(int(d), name)) ++n;
+        return n;
+    }
+    int marks(qint64 id) { return v.st.scalar(u"select count(*) from MarkLog where F_ID=?"_s, {id}).toInt(); }
+    bool allMarked() {
+        return v.st.scalar(u"select count(*) from Folio where F_IfPrinted=1 and F_ID in (?,?)"_s,
+                           {first, second})
+                   .toInt() == 2;
+    }
+
+    // Runs the row: the fault begins at its moment, lasts three ticks (or the station is
+    // killed at the first and started again once the database is fine), then everything
+    // recovers; ends when both groups are marked and nothing waits in the journal.
+    bool run(Fault fault, Moment moment, bool restart) {
+        VenueFaults faults(v.st.databasePath());
+        healer.start();
+        faults.arm(v.st.db(), fault, moment, [this] { return v.canvas.calls.contains(u"endDoc"_s); });
+        QEventLoop loop;
+        int faultyTicks = 0;
+        bool recovered = false;
+        bool done = false;
+        QTimer tick;
+        tick.setInterval(20);
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (!recovered && faults.started() && ++faultyTicks > (restart ? 1 : 3)) {
+                if (restart) kill();
+                faults.recover();
+                recovered = true;
+                if (restart) {
+                    QString error;
+                    EXPECT_TRUE(v.st.db().open(&error)) << error.toStdString();
+                    startStation();
+                }
+            }
+            try {
+                cycle->AutoPrintTimer();
+            } catch (const std::exception&) {
+                ++reported;  // what the general error report would show
+            }
+            if (recovered && v.st.db().isOpen() && cycle->unmarkedGroups().isEmpty() && allMarked()) {
+                done = true;
+                loop.quit();
+            }
+        });
+        QElapsedTimer sinceLast;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            longestStallMs = std::max(longestStallMs, sinceLast.restart());
+        });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        tick.start();
+        watch.start();
+        sinceLast.start();
+        loop.exec();
+        healer.stop();
+        return done;
+    }
+
+    DispatchVenue v;
+    LinkHealer healer;
+    std::unique_ptr<DispatchCycle> cycle;
+    qint64 first = 0;
+    qint64 second = 0;
+    QStringList faultTexts;
+    QStringList setAsideTexts;
+    int reported = 0;
+    qint64 longestStallMs = 0;
+};
+
+void runTable(bool restart) {
+    for (const Moment moment : {Moment::Now, Moment::PrinterAccepted, Moment::WriteBackStatement, Moment::Commit}) {
+        for (const Fault fault : {Fault::LockHeld, Fault::DiskFull, Fault::IoError, Fault::LinkClosed}) {
+            SCOPED_TRACE(std::string(momentName(moment)) + " x " + faultName(fault));
+            FaultRun r;
+            ASSERT_TRUE(r.run(fault, moment, restart)) << "never finished; faults shown: "
+                                                      << r.faultTexts.join(u" | "_s).toStdString() << "\n"
+                                                      << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
+            EXPECT_EQ(r.printed(u"百威啤酒"_s), 1);
+            EXPECT_EQ(r.printed(u"果盘"_s), 1);
+            EXPECT_EQ(r.marks(r.first), 1);
+            EXPECT_EQ(r.marks(r.second), 1);
+            // A database fault never sets a group aside.
+            for (const QString& text : std::as_const(r.setAsideTexts)) EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            for (const QString& line : ErrorLines(r.v.st.sys()))
+                EXPECT_FALSE(line.contains(u"数据有误"_s) || line.contains(u"无法出品"_s)) << line.toStdString();
+            EXPECT_LT(r.longestStallMs, 2000) << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
+            EXPECT_FALSE(QFile::exists(MarkJournal::pathFor(r.v.st.sys())));
+            // The fault did bite: noted in the day's error file.
+            EXPECT_FALSE(ErrorLines(r.v.st.sys()).isEmpty());
+            // A ticket out and its marking held up says so in the status bar.
+            if (moment != Moment::Now) {
+                bool waiting = false;
+                for (const QString& text : std::as_const(r.faultTexts))
+                    waiting = waiting || text.contains(u"出品单已打印, 等待记录"_s);
+                EXPECT_TRUE(waiting) << r.faultTexts.join(u" | "_s).toStdString() << "\n"
+                                     << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
+            }
+            if (r.cycle) {
+                EXPECT_TRUE(r.cycle->databaseFaultText().isEmpty()) << r.cycle->databaseFaultText().toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// The database fails at each step of a group's way while the station runs on, and recovers.
+TEST(DispatchFaults, RecoveringWhileRunningPrintsAndMarksEachGroupOnce) { runTable(false); }
+
+// The database fails at each step and the station is killed there, then started again on
+// the same state folder once the database is fine.
+TEST(DispatchFaults, RestartAfterAKillPrintsAndMarksEachGroupOnce) { runTable(true); }
