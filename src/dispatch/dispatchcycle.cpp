@@ -477,12 +477,12 @@ void DispatchCycle::refreshPrintedList(const DispatchStatements& statements) {
 void DispatchCycle::btnPauseAutoPrintClick() {
     if (AutoPrintPaused) {
         AutoPrintPaused = false;
-        setPauseCaption(QString::fromUtf16(kResumedCaption));
+        setPauseCaption(QString::fromUtf16(kPauseCaption));
         return;
     }
     AutoPrintPaused = true;
     setPauseCaption(QString::fromUtf16(kPausedCaption));
-    sys_.prompter().ShowPrompt(u"打印已被暂停!"_s);
+    sys_.prompter().ShowPrompt(u"已暂停打单!"_s);
 }
 
 void DispatchCycle::pauseFromConfirmation() {

@@ -36,8 +36,7 @@ QString DispatchedGroupLine(const DispatchedGroupInfo& info);
 
 // The pause button's captions.
 inline constexpr char16_t kPauseCaption[] = u"暂停打单";
-inline constexpr char16_t kPausedCaption[] = u"继续打印";
-inline constexpr char16_t kResumedCaption[] = u"暂停打印";
+inline constexpr char16_t kPausedCaption[] = u"继续打单";
 
 // The dispatch cycle of a print point. Each tick (the main window's 800 ms timer) takes the
 // oldest pending item for the print point's printers, waits for the rest of its input
@@ -92,7 +91,7 @@ public:
     // Groups printed and waiting for their marking.
     const QList<PendingMark>& unmarkedGroups() { return journal().entries(); }
 
-    // The main window's pause button: pauses with "打印已被暂停!", or resumes.
+    // The main window's pause button: pauses with "已暂停打单!", or resumes.
     void btnPauseAutoPrintClick();
     // The confirmation window's pause button: pauses without a message.
     void pauseFromConfirmation();

@@ -343,7 +343,7 @@ TEST_F(DispatchCycleTest, TicksInsideATickReturnAtOnceAndPauseStopsTheCycle) {
     EXPECT_FALSE(cycle.AutoPrintBusy);
     EXPECT_EQ(cycle.confirmationWindow(), nullptr);
     EXPECT_TRUE(cycle.AutoPrintPaused);
-    EXPECT_EQ(cycle.pauseCaption(), u"继续打印"_s);
+    EXPECT_EQ(cycle.pauseCaption(), u"继续打单"_s);
     EXPECT_TRUE(st.prompter().texts.isEmpty());  // the window's pause says nothing
 
     ticks(3);
@@ -358,15 +358,15 @@ TEST_F(DispatchCycleTest, PauseButtonTogglesWithItsCaptionsAndMessage) {
     EXPECT_EQ(cycle.pauseCaption(), u"暂停打单"_s);
     cycle.btnPauseAutoPrintClick();
     EXPECT_TRUE(cycle.AutoPrintPaused);
-    EXPECT_EQ(st.prompter().texts, QStringList{u"打印已被暂停!"_s});
+    EXPECT_EQ(st.prompter().texts, QStringList{u"已暂停打单!"_s});
     order({.group = 1});
     cycle.AutoPrintTimer();
     EXPECT_EQ(ticketsPrinted(), 0);
     cycle.btnPauseAutoPrintClick();
     EXPECT_FALSE(cycle.AutoPrintPaused);
-    EXPECT_EQ(cycle.pauseCaption(), u"暂停打印"_s);
+    EXPECT_EQ(cycle.pauseCaption(), u"暂停打单"_s);
     EXPECT_EQ(st.prompter().texts.size(), 1);
-    EXPECT_EQ(captions, (QStringList{u"继续打印"_s, u"暂停打印"_s}));
+    EXPECT_EQ(captions, (QStringList{u"继续打单"_s, u"暂停打单"_s}));
     cycle.AutoPrintTimer();
     EXPECT_EQ(ticketsPrinted(), 1);
 }

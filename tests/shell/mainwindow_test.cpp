@@ -146,7 +146,7 @@ TEST(MainWindow, PauseButtonAndTheDispatchedList) {
     window.btnPauseAutoPrint->click();
     EXPECT_EQ(window.btnPauseAutoPrint->text(), u"继续打单"_s);
     EXPECT_NE(window.btnPauseAutoPrint->icon().pixmap(24).toImage(), pauseIcon);
-    EXPECT_EQ(station.prompter().texts, QStringList{u"打印已被暂停!"_s});
+    EXPECT_EQ(station.prompter().texts, QStringList{u"已暂停打单!"_s});
     ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
     EXPECT_EQ(window.printedItems()->rowCount(), 0);  // paused: nothing goes out
     EXPECT_TRUE(canvas.documents.isEmpty());

@@ -27,6 +27,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/prompter.h"
 #include "platform/report/ui/reportpreviewdialog.h"
+#include "platform/ui/touchentry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +99,8 @@ void StockDocumentWindow::finishSetup(QGridLayout* head, QList<QWidget*> holderF
     grdLines->setSelectionMode(QAbstractItemView::SingleSelection);
     grdLines->verticalHeader()->setDefaultSectionSize(30);
     grdLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Quantities are typed at the counter by finger: the cell's editor brings the keypad.
+    grdLines->setItemDelegateForColumn(StockLinesModel::kQuantityColumn, new TouchNumberDelegate(grdLines));
     gridBox->addWidget(grdLines, 1);
     footer = new GridFooter(grdLines, this);
     gridBox->addWidget(footer);

@@ -17,6 +17,7 @@
 #include "inventory/ui/gridfooter.h"
 #include "inventory/ui/pickerbuttons.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/touchentry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -142,6 +143,7 @@ TfrmPiLiangTianJiaMingXi::TfrmPiLiangTianJiaMingXi(TSysset& sys, QWidget* parent
     grdRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRows->setSelectionMode(QAbstractItemView::SingleSelection);
     grdRows->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdRows->setItemDelegateForColumn(kQuantityColumn, new TouchNumberDelegate(grdRows));
     grdRows->verticalHeader()->setDefaultSectionSize(28);
     grdRows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdRows->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
