@@ -2,6 +2,7 @@
 
 #include "board/roomstate.h"
 #include "dispatch/dispatchstatements.h"
+#include "dispatch/pointstatus.h"
 #include "link/query.h"
 #include "link/sysset.h"
 
@@ -15,15 +16,8 @@ WaitingWork ReadWaitingWork(TSysset& sys, const QStringList& printerNos) {
     const SqlDialect dialect = sys.acOkSys.dialect();
     const DispatchStatements statements(DispatchMode::fromSettings(sys), printerNos,
                                         sys.TransFoodLocate, dialect);
-    const QString nl = dialect.nolock();
-    SqlPart part(u"Select Count(F.F_ID) PendingRows, Count(Distinct F.F_InputGroupID) InputGroups,"
-                 u" Sum(Case When F.F_InputGroupID Is Null Then 1 Else 0 End) LoneItems,"
-                 u" Min(F.F_InputTime) OldestInput"
-                 u" From OK_Room R"_s + nl + u" INNER JOIN Master MT"_s + nl +
-                 u" ON R.R_No=MT.R_No INNER JOIN Folio F"_s + nl +
-                 u" ON MT.MT_ID=F.MT_ID Where (F_Flag<>'P')"_s + statements.pendingCondition(true));
-    part += statements.rowFilter();
-    part += statements.locationFilter();
+    // The same count `servora-admin status` reports for the point.
+    const SqlPart part = PointStatusStatements::pending(statements);
     SqlQuery q(sys.acOkSys, part.text);
     part.bindTo(q);
     q.exec();
