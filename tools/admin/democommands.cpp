@@ -5,6 +5,7 @@
 
 #include "admin/admincommand.h"
 #include "admin/statuscommand.h"
+#include "admin/venuedatabase.h"
 #include "link/connection.h"
 #include "link/dberror.h"
 #include "link/embeddedvenue.h"
@@ -71,15 +72,6 @@ void setPassword(DbConnection& db, const DemoPassword& password, const QString& 
         throw DbError(u"演示数据中没有 %1 %2"_s.arg(table, QString::fromUtf16(password.key)), false);
 }
 
-int countOf(DbConnection& db, const QString& sql, const QVariantList& values = {}) {
-    SqlQuery q(db, sql);
-    for (const QVariant& v : values) q.bind(v);
-    q.exec();
-    const int n = q.next() ? q.toInt(u"n"_s) : 0;
-    q.finish();
-    return n;
-}
-
 }  // namespace
 
 void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& keys) {
@@ -90,7 +82,7 @@ void LoadDemoVenue(DbConnection& db, const QDateTime& now, const ScramblerKeys& 
     const QString today = at.date().toString(u"yyyy-MM-dd"_s);
 
     Transaction tx(db);
-    if (countOf(db, u"Select Count(*) n From OK_Room"_s) > 0)
+    if (CountOf(db, u"Select Count(*) n From OK_Room"_s) > 0)
         throw DbError(u"数据库中已有房台,演示数据只装入新建的场所数据库"_s, false);
     db.execScript(u"CREATE TEMP TABLE demo_clock (now TEXT, today TEXT)"_s);
     SqlQuery clock(db, u"Insert Into demo_clock (now, today) Values (?, ?)"_s);

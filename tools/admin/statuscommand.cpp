@@ -63,24 +63,15 @@ struct VenueTotals {
     int openRooms = 0;    // open bills of the business date
 };
 
-int countOf(DbConnection& db, const QString& sql, const QVariantList& values = {}) {
-    SqlQuery q(db, sql);
-    for (const QVariant& v : values) q.bind(v);
-    q.exec();
-    const int n = q.next() ? q.toInt(u"n"_s) : 0;
-    q.finish();
-    return n;
-}
-
 VenueTotals readTotals(DbConnection& db) {
     VenueTotals t;
-    t.pending = countOf(db, u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0"_s);
-    t.printed = countOf(db, u"Select Count(*) n From Folio Where F_IfPrinted=1"_s);
-    t.printGroups = countOf(db,
+    t.pending = CountOf(db, u"Select Count(*) n From Folio Where F_Flag<>'P' And F_IfPrinted=0"_s);
+    t.printed = CountOf(db, u"Select Count(*) n From Folio Where F_IfPrinted=1"_s);
+    t.printGroups = CountOf(db,
                             u"Select Count(*) n From (Select Distinct F_OutPrintSetNo, F_PrintGroupID "
                             u"From Folio Where F_IfPrinted=1) G"_s);
-    t.returns = countOf(db, u"Select Count(*) n From Folio_ReturnList"_s);
-    t.openRooms = countOf(db,
+    t.returns = CountOf(db, u"Select Count(*) n From Folio_ReturnList"_s);
+    t.openRooms = CountOf(db,
                           u"Select Count(*) n From Master Where MT_State='I' And MT_Date="
                           u"(Select Max(SP_Value) From OK_SysPara Where SP_Name=?)"_s,
                           {u"系统日期"_s});

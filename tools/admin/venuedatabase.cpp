@@ -1,6 +1,7 @@
 #include "admin/venuedatabase.h"
 
 #include "link/dberror.h"
+#include "link/query.h"
 #include "link/sysset.h"
 #include "startup/stationconfig.h"
 
@@ -30,6 +31,15 @@ bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& comman
         return false;
     }
     return true;
+}
+
+int CountOf(DbConnection& db, const QString& sql, const QVariantList& values) {
+    SqlQuery q(db, sql);
+    for (const QVariant& v : values) q.bind(v);
+    q.exec();
+    const int n = q.next() ? q.toInt(u"n"_s) : 0;
+    q.finish();
+    return n;
 }
 
 }  // namespace servora::admin

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QTextStream>
+#include <QVariantList>
 
 #include "platform/core/prompter.h"
 
 namespace servora {
+class DbConnection;
 class TSysset;
 }
 
@@ -27,5 +29,8 @@ private:
 // string "DRIVER=FreeTDS;...") on `sys` and reads the system parameters. On failure writes
 // the reason to `err` and answers false.
 bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err);
+
+// The number in column "n" of a one-row count statement with its bound values.
+int CountOf(DbConnection& db, const QString& sql, const QVariantList& values = {});
 
 }  // namespace servora::admin
