@@ -28,7 +28,7 @@ QHash<int, Money> stockBeforeSales(DbConnection& db, const StockDay& day, const 
     input.carryForwardDate = day.carryForwardDate;
     input.allPoints = false;
     input.pointNo = barNo;
-    const LedgerStatement statement = BuildLedgerStatement(input);
+    const LedgerStatement statement = BuildLedgerStatement(db.dialect(), input);
     SqlQuery q(db, statement.sql);
     for (const QVariant& value : statement.values) q.bind(value);
     q.exec();
