@@ -121,8 +121,12 @@ TEST(ScreenFit, TheFilterFitsAWindowWhenItIsShown) {
 
 // On the counter's 1024 x 768 touch screen: every button and box a finger uses is at least 40 px high, and the board's cells fill its area.
 TEST_F(CounterScreen, FitsTheScreenWithFingerSizedTargetsAndAFullBoard) {
-    // The window is fitted to the screen, but its layout's minimum (1028 x 772 here) still
-    // wins over 1024 x 768: a fault left open. What a finger needs is checked here.
+    // The whole window fits the screen: its layout asks for no more than the screen has.
+    const QSize least = window->minimumSizeHint();
+    EXPECT_LE(least.width(), kCounterScreen.width());
+    EXPECT_LE(least.height(), kCounterScreen.height());
+    EXPECT_LE(window->width(), kCounterScreen.width());
+    EXPECT_LE(window->height(), kCounterScreen.height());
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible()) continue;
         const bool target = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w);

@@ -183,7 +183,8 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
 
     // The legends get a row of their own: on a 1024-pixel screen the board is too narrow for
     // them beside the region choice and the page buttons.
-    auto* controls = new QHBoxLayout;
+    controls_ = new QHBoxLayout;
+    QHBoxLayout* controls = controls_;
     controls->addWidget(cbRoomRegion_, 1);
     controls->addWidget(btnPageUp_);
     controls->addWidget(btnPageDown_);
@@ -213,6 +214,10 @@ void RoomBoardPanel::arrangeLegends() {
     for (const QCheckBox* box : legends_) widest = std::max(widest, box->sizeHint().width());
     const int spacing = legendGrid_->horizontalSpacing();
     const QMargins margins = layout()->contentsMargins();
+    // The panel may narrow down to two legend columns: its minimum must not hold on to the
+    // arrangement of the moment, or a window fitted to a small screen could never narrow it.
+    const int narrowest = std::max(2 * widest + spacing, controls_->minimumSize().width());
+    setMinimumWidth(narrowest + margins.left() + margins.right());
     const int room = width() - margins.left() - margins.right();
     int columns = 4;
     while (columns > 1 && columns * widest + (columns - 1) * spacing > room) --columns;

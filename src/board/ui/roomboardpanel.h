@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 
 namespace servora {
@@ -134,6 +135,7 @@ private:
     std::array<QCheckBox*, LegendCount> legends_{};
     QGridLayout* legendGrid_ = nullptr;
     int legendColumns_ = 0;
+    QHBoxLayout* controls_ = nullptr;  // region choice and page buttons
     QComboBox* cbRoomRegion_ = nullptr;
     QPushButton* btnPageUp_ = nullptr;
     QPushButton* btnPageDown_ = nullptr;
