@@ -323,8 +323,11 @@ void TfrmMain::updateAttention() {
             const WaitingWork work = ReadWaitingWork(sys_, PrinterNos);
             facts.waitingGroups = work.groups;
             facts.oldestWaiting = work.oldestInput;
-        } catch (const DbError&) {
-            facts.linkDown = true;
+        } catch (const DbError& e) {
+            // A lock or a full disk is not a lost link: the last count stands until the next
+            // tick reads it; only a connection that is gone raises the link alarm.
+            facts.linkDown = e.fault() == DbFault::LinkLost || e.fault() == DbFault::IoError ||
+                             !sys_.acOkSys.isOpen();
         }
     }
     if (alarm_->update(facts) && sounder_) sounder_->ring();
