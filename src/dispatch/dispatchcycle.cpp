@@ -1,6 +1,7 @@
 #include "dispatch/dispatchcycle.h"
 
 #include <QMetaMethod>
+#include <QMetaObject>
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
@@ -15,7 +16,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
-#include "platform/core/waitms.h"
+#include "dispatch/threadpause.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +28,6 @@ namespace {
 constexpr int kGroupSettleMs = 800;
 // Ticks an incomplete group waits for its missing items before it goes out as it is.
 constexpr int kMaxGroupWaits = 10;
-// A group whose own data fails this many ticks in a row is passed over for a while.
-constexpr int kFailuresBeforeSetAside = 3;
-constexpr int kSetAsideSeconds = 60;
 
 }  // namespace
 
@@ -38,14 +36,33 @@ QString DispatchedGroupLine(const DispatchedGroupInfo& info) {
            QString::number(info.ItemCount);
 }
 
+// The group whose ticket is being printed or whose confirmation window is open.
+struct DispatchCycle::OpenGroup {
+    QString key;
+    DispatchGroup group;
+    std::unique_ptr<SelectPrint> window;
+    OnClose onClose = OnClose::OkWrites;
+    // The mark written to the journal the moment the printer took the ticket.
+    std::optional<PendingMark> journalled;
+    bool opening = false;    // inside the presenter's open()
+    bool awaiting = false;   // the window is open and its answer has not come
+    bool answered = false;
+    ModalResult answer = ModalResult::None;
+    bool dropNumber = false;  // the group is gone: no number to keep for it
+};
+
 DispatchCycle::DispatchCycle(TSysset& sys, QObject* parent)
-    : QObject(parent), sys_(sys), wait_([](int ms) { WaitMs(ms); }) {}
+    : QObject(parent), sys_(sys), wait_([](int ms) { PauseThreadMs(ms); }), marking_(sys), faults_(sys) {}
 
 DispatchCycle::~DispatchCycle() = default;
 
 void DispatchCycle::setWait(std::function<void(int)> wait) {
-    wait_ = wait ? std::move(wait) : std::function<void(int)>([](int ms) { WaitMs(ms); });
+    wait_ = wait ? std::move(wait) : std::function<void(int)>([](int ms) { PauseThreadMs(ms); });
 }
+
+SelectPrint* DispatchCycle::confirmationWindow() const { return open_ ? open_->window.get() : nullptr; }
+
+bool DispatchCycle::awaitingConfirmation() const { return open_ && open_->awaiting; }
 
 void DispatchCycle::AutoPrintTimer() {
     if (AutoPrintPaused) return;
@@ -54,22 +71,34 @@ void DispatchCycle::AutoPrintTimer() {
     // quietly for the main server's announcement to reopen it instead of raising the same
     // error every 800 ms.
     if (!sys_.acOkSys.isOpen()) return;
+    guarded([this] { runTick(); });
+}
+
+void DispatchCycle::guarded(const std::function<void()>& body) {
     AutoPrintBusy = true;
     struct EndOfTick {
         DispatchCycle* cycle;
         ~EndOfTick() {
+            // An open window keeps the cycle busy until its answer comes.
+            if (cycle->awaitingConfirmation()) return;
+            if (OpenGroup* group = cycle->open_.get()) {
+                const QString& number = group->group.PrintGroupID;
+                // A group tried again prints under the number it was given the first time.
+                if (!group->journalled && !group->dropNumber && !number.isEmpty() && number != u"0"_s)
+                    cycle->heldNumbers_.insert(group->key, number);
+            }
+            cycle->open_.reset();
             cycle->AutoPrintBusy = false;
-            cycle->window_ = nullptr;
             cycle->currentKey_.clear();
         }
     } endOfTick{this};
     tickMetFault_ = false;
     try {
-        runTick();
+        body();
     } catch (const DbError& e) {
         if (e.isDatabaseFault()) noteDatabaseFault(e);
-        // A lost link closes the shared connection, as every other query of the station
-        // does, for the link healer to open again; the error itself is still reported once.
+        // A lost link closes the connection, as every other query of the station does, for
+        // the link healer to open again; the error itself is still reported once.
         if (e.isGeneralFailure()) {
             WriteSqlErrorLog(sys_.LogDir, e.statement());
             sys_.acOkSys.close();
@@ -99,73 +128,22 @@ QString DispatchCycle::currentGroupName() const {
 
 QString DispatchCycle::statusText() const {
     QStringList parts;
-    if (!dbFaultText_.isEmpty()) parts << dbFaultText_;
+    if (!faults_.text().isEmpty()) parts << faults_.text();
     if (!setAsideText_.isEmpty()) parts << setAsideText_;
     return parts.join(u"  "_s);
 }
 
-namespace {
-
-QString faultWords(DbFault fault) {
-    switch (fault) {
-        case DbFault::Busy: return u"数据库忙"_s;
-        case DbFault::DiskFull: return u"磁盘已满"_s;
-        case DbFault::IoError: return u"数据库读写出错"_s;
-        case DbFault::LinkLost: return u"数据库连接断开"_s;
-        case DbFault::Statement: break;
-    }
-    return u"出品记录失败"_s;
-}
-
-}  // namespace
-
 void DispatchCycle::noteDatabaseFault(const DbError& error) {
     tickMetFault_ = true;
-    const QString text = faultWords(error.fault()) +
-                         (journal().isEmpty() ? u", 稍后重试"_s : u", 出品单已打印, 等待记录"_s);
-    if (text == dbFaultText_) return;
-    // Once per spell in the day's error file, not on every tick.
-    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                    text + u": "_s + error.text());
-    dbFaultText_ = text;
-    emit databaseFaultChanged(text);
+    if (faults_.note(error, !marking_.journal().isEmpty())) emit databaseFaultChanged(faults_.text());
 }
 
 void DispatchCycle::clearDatabaseFault() {
-    if (dbFaultText_.isEmpty()) return;
-    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                    u"数据库已恢复,出品单已全部记录"_s);
-    dbFaultText_.clear();
-    emit databaseFaultChanged(QString());
-}
-
-MarkJournal& DispatchCycle::journal() {
-    const QString path = MarkJournal::pathFor(sys_);
-    if (!journal_ || journal_->path() != path) {
-        journal_.emplace(path);
-        if (!journal_->loadError().isEmpty())
-            AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                            u"无法读取出品记录文件 "_s + path + u": "_s + journal_->loadError());
-    }
-    return *journal_;
-}
-
-void DispatchCycle::markGroup(const DispatchStatements& statements, const PendingMark& mark) {
-    const DispatchStatements::Runner runner{mark.PrintGroupID, mark.RunnerNo, mark.RunnerName};
-    const QList<SqlPart> writes = statements.writeBack(mark.itemIds, runner, mark.PrintPointNo,
-                                                       [this] { return ServerNowText(sys_); });
-    DbConnection& db = sys_.acOkSys;
-    Transaction transaction(db);
-    for (const SqlPart& write : writes) {
-        SqlQuery q(db, write.text);
-        write.bindTo(q);
-        q.exec();
-    }
-    transaction.commit();
+    if (faults_.clear()) emit databaseFaultChanged(QString());
 }
 
 bool DispatchCycle::markJournalledGroups(const DispatchStatements& statements) {
-    MarkJournal& marks = journal();
+    MarkJournal& marks = marking_.journal();
     while (!marks.isEmpty()) {
         const PendingMark mark = marks.entries().first();
         if (!writeBack(statements, mark)) return false;
@@ -175,7 +153,7 @@ bool DispatchCycle::markJournalledGroups(const DispatchStatements& statements) {
 
 bool DispatchCycle::writeBack(const DispatchStatements& statements, const PendingMark& mark) {
     try {
-        markGroup(statements, mark);
+        marking_.mark(statements, mark);
     } catch (const DbError& e) {
         // The ticket is out and the journal keeps the group: whatever failed, it is only
         // marked later, never printed again and never set aside.
@@ -186,12 +164,7 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
         noteDatabaseFault(e);
         return false;
     }
-    try {
-        journal().remove(mark.key);
-    } catch (const JournalError& e) {
-        // Marked all the same; after a restart the group would only be marked once more.
-        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
-    }
+    marking_.done(mark.key);
     emitDispatched(mark);
     return true;
 }
@@ -218,48 +191,23 @@ void DispatchCycle::noteLoneItem(qint64 itemId) {
 
 void DispatchCycle::noteGroupFailure(const QString& why) {
     if (currentKey_.isEmpty()) return;  // the tick failed before it chose a group
-    Trouble& trouble = trouble_[currentKey_];
-    trouble.inputGroupId = currentGroupId_;
-    trouble.loneItemId = currentLoneItem_;
-    if (++trouble.failures < kFailuresBeforeSetAside) return;
-    trouble.failures = 0;
-    trouble.asideUntil = sys_.clock().now().addSecs(kSetAsideSeconds);
+    if (!setAside_.noteFailure(currentKey_, currentGroupId_, currentLoneItem_, sys_.clock().now()))
+        return;
     AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                    currentGroupName() + u" 的数据连续"_s + QString::number(kFailuresBeforeSetAside) +
+                    currentGroupName() + u" 的数据连续"_s +
+                        QString::number(SetAsideGroups::kFailuresBeforeSetAside) +
                         u"次无法出品,暂停1分钟,先出其他单: "_s + why);
     updateSetAsideText();
 }
 
 DispatchStatements::SetAside DispatchCycle::currentSetAside() {
-    DispatchStatements::SetAside setAside;
-    const QDateTime now = sys_.clock().now();
-    bool expired = false;
-    for (auto it = trouble_.begin(); it != trouble_.end(); ++it) {
-        if (!it->asideUntil.isValid()) continue;
-        if (it->asideUntil <= now) {  // its minute is over: it is tried again
-            it->asideUntil = QDateTime();
-            expired = true;
-            continue;
-        }
-        if (it->inputGroupId.isNull())
-            setAside.loneItemIds << it->loneItemId;
-        else
-            setAside.inputGroupIds << it->inputGroupId;
-    }
-    if (expired) updateSetAsideText();
+    const DispatchStatements::SetAside setAside = setAside_.current(sys_.clock().now());
+    updateSetAsideText();  // a group whose minute is over no longer shows
     return setAside;
 }
 
 void DispatchCycle::updateSetAsideText() {
-    QStringList names;
-    for (const Trouble& trouble : std::as_const(trouble_)) {
-        if (!trouble.asideUntil.isValid()) continue;
-        names << (trouble.inputGroupId.isNull() ? u"项目"_s + QString::number(trouble.loneItemId)
-                                                : trouble.inputGroupId.toString());
-    }
-    names.sort();
-    const QString text =
-        names.isEmpty() ? QString() : u"点单组 "_s + names.join(u',') + u" 数据有误,暂停出品1分钟"_s;
+    const QString text = setAside_.text();
     if (text == setAsideText_) return;
     setAsideText_ = text;
     emit setAsideChanged(text);
@@ -293,9 +241,13 @@ bool DispatchCycle::groupReady(const DispatchStatements& statements, const QSqlR
     return true;
 }
 
+DispatchStatements DispatchCycle::statements() const {
+    return DispatchStatements(DispatchMode::fromSettings(sys_), PrinterNos, sys_.TransFoodLocate,
+                              sys_.acOkSys.dialect());
+}
+
 void DispatchCycle::runTick() {
-    const DispatchStatements statements(DispatchMode::fromSettings(sys_), PrinterNos,
-                                        sys_.TransFoodLocate, sys_.acOkSys.dialect());
+    const DispatchStatements statements = this->statements();
     DbConnection& db = sys_.acOkSys;
 
     // Groups already printed are marked first; nothing new prints while one waits.
@@ -331,9 +283,10 @@ void DispatchCycle::runTick() {
         return;
     }
 
-    if (window_ != nullptr) return;
-
-    DispatchGroup group;
+    open_ = std::make_unique<OpenGroup>();
+    OpenGroup& open = *open_;
+    open.key = currentKey_;
+    DispatchGroup& group = open.group;
     group.RoomNo = oldest.value(u"R_No"_s).toString();
     group.MasterID = oldest.value(u"MT_ID"_s).toString();
     group.ReserveClerk = oldest.value(u"MT_ReserveClerk"_s).toString();
@@ -343,68 +296,70 @@ void DispatchCycle::runTick() {
     group.SettleMode =
         static_cast<qint16>(VariantToInt(oldest.value(u"MT_SettleMode"_s), u"MT_SettleMode"_s));
     // A group tried again prints under the number it was given the first time.
-    const QString key = currentKey_;
-    group.PrintGroupID = heldNumbers_.value(key);
-    bool wentOut = false;
-    struct HoldNumber {
-        DispatchCycle& cycle;
-        const QString& key;
-        const DispatchGroup& group;
-        const bool& wentOut;
-        ~HoldNumber() {
-            if (!wentOut && !group.PrintGroupID.isEmpty() && group.PrintGroupID != u"0"_s)
-                cycle.heldNumbers_.insert(key, group.PrintGroupID);
-        }
-    } holdNumber{*this, key, group, wentOut};
+    group.PrintGroupID = heldNumbers_.value(open.key);
 
     const SqlPart itemQuery = lone ? statements.loneItem(firstItem) : statements.groupItems(groupId);
     SelectPrint::Hooks hooks;
     hooks.reloadItems = [this, itemQuery](DispatchGroup& g) { g.Items = readItems(itemQuery); };
     hooks.pauseAutoPrint = [this] { pauseFromConfirmation(); };
     hooks.wait = wait_;
-    SelectPrint window(sys_, group, output_, hooks);
-    window_ = &window;
-    window.reopen();
+    hooks.accepted = [this] { journalAcceptedTicket(); };
+    open.window = std::make_unique<SelectPrint>(sys_, group, output_, hooks);
+    open.window->reopen();
 
     // Items found pending a moment ago and gone now went out from another station: there
     // is nothing left to mark.
     if (group.Items.isEmpty()) {
-        heldNumbers_.remove(key);
-        refreshPrintedList(statements);
+        finishGroup(Decision::NothingLeft);
         return;
     }
-    switch (decide(window)) {
+    const Decision decision = decide(*open.window);
+    if (decision == Decision::AwaitWindow) return;  // the window's answer resumes the group
+    finishGroup(decision);
+}
+
+void DispatchCycle::finishGroup(Decision decision) {
+    OpenGroup& open = *open_;
+    // A ticket the printer took is marked, however its window closed.
+    if (open.journalled) decision = Decision::WriteBack;
+    switch (decision) {
+        case Decision::AwaitWindow:
+            return;
         case Decision::LeavePending:
-            if (group.PrintFailedOnData) noteGroupFailure(u"出品单无法生成,原因见当天的错误文件"_s);
+            if (open.group.PrintFailedOnData) noteGroupFailure(u"出品单无法生成,原因见当天的错误文件"_s);
             return;
         case Decision::NothingLeft:
-            heldNumbers_.remove(key);
-            refreshPrintedList(statements);
+            open.dropNumber = true;
+            heldNumbers_.remove(open.key);
+            refreshPrintedList(statements());
             return;
         case Decision::WriteBack:
             break;
     }
-
-    // Mark exactly the items the ticket showed, for this print point's mode, all or
-    // nothing. Items that joined the group later, or that the ticket left out, stay pending.
-    const QList<qint64> marked = window.ticketPrinted() ? group.PrintedItemIDs : group.itemIds();
-    const PendingMark mark{key,           group.InputGroupID, group.RoomNo, group.PrintGroupID,
-                           sys_.PrintPointNo, group.RunnerNo, group.RunnerName, marked};
-    // From here on the group is never printed again, only marked: the journal holds it,
-    // on disk, until the marking commits.
-    wentOut = true;
-    heldNumbers_.remove(key);
-    if (trouble_.remove(key) > 0) updateSetAsideText();
-    try {
-        journal().add(mark);
-    } catch (const JournalError& e) {
-        // Held in memory all the same; only a crash before the marking would print it again.
-        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
-    }
-    if (!writeBack(statements, mark)) return;
-
+    // Marked without a ticket of this window's (the ticket was printed before it came up):
+    // the journal takes the group now.
+    if (!open.journalled) journalAcceptedTicket();
+    const DispatchStatements statements = this->statements();
+    if (!writeBack(statements, *open.journalled)) return;
     refreshPrintedList(statements);
     emit groupWentOut();
+}
+
+void DispatchCycle::journalAcceptedTicket() {
+    OpenGroup& open = *open_;
+    const DispatchGroup& group = open.group;
+    // Mark exactly the items the ticket showed, for this print point's mode, all or
+    // nothing. Items that joined the group later, or that the ticket left out, stay pending.
+    const QList<qint64> marked = open.window->ticketPrinted() ? group.PrintedItemIDs : group.itemIds();
+    const PendingMark mark{open.key,          group.InputGroupID, group.RoomNo, group.PrintGroupID,
+                           sys_.PrintPointNo, group.RunnerNo,     group.RunnerName, marked};
+    // From here on the group is never printed again, only marked: the journal holds it,
+    // on disk, until the marking commits.
+    open.journalled = mark;
+    heldNumbers_.remove(open.key);
+    setAside_.forget(open.key);
+    updateSetAsideText();
+    marking_.add(mark);
 }
 
 DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
@@ -416,17 +371,15 @@ DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
         window.reopen();
         if (group.Items.isEmpty()) return Decision::NothingLeft;
         if (sys_.PrintMode == 0) return window.print() ? Decision::WriteBack : Decision::LeavePending;
-        if (sys_.ManuSelectMode == 0)
-            return show(window) == ModalResult::Ok ? Decision::WriteBack : Decision::LeavePending;
+        if (sys_.ManuSelectMode == 0) return show(window, OnClose::OkWrites);
         // Printed first; the window only shows what went out, however it closes.
         if (!window.print()) return Decision::LeavePending;
-        show(window);
-        return Decision::WriteBack;
+        return show(window, OnClose::AlwaysWrites);
     }
 
     if (!hallPay) {  // the print point needs a runner's card
         window.setRunnerLabelVisible(true);
-        return show(window) == ModalResult::Ok ? Decision::WriteBack : Decision::LeavePending;
+        return show(window, OnClose::OkWrites);
     }
 
     // Runners collect: the items may already name their runner.
@@ -435,7 +388,7 @@ DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
     const GroupItem& first = group.Items.first();
     if (first.F_TransClerkNo.isEmpty()) {
         window.setRunnerLabelVisible(true);
-        return show(window) == ModalResult::Ok ? Decision::WriteBack : Decision::LeavePending;
+        return show(window, OnClose::OkWrites);
     }
     group.RunnerNo = first.F_TransClerkNo;
     group.RunnerName = first.F_TransClerk;
@@ -445,9 +398,52 @@ DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
     return window.modalResult() == ModalResult::Ok ? Decision::WriteBack : Decision::LeavePending;
 }
 
-ModalResult DispatchCycle::show(SelectPrint& window) {
-    if (presenter_ == nullptr) return ModalResult::Cancel;
-    return presenter_->showModal(window);
+namespace {
+
+bool writes(ModalResult answer, bool alwaysWrites) { return alwaysWrites || answer == ModalResult::Ok; }
+
+}  // namespace
+
+DispatchCycle::Decision DispatchCycle::show(SelectPrint& window, OnClose onClose) {
+    const bool alwaysWrites = onClose == OnClose::AlwaysWrites;
+    if (presenter_ == nullptr)  // no window to show: as if cancelled
+        return writes(ModalResult::Cancel, alwaysWrites) ? Decision::WriteBack : Decision::LeavePending;
+    OpenGroup& open = *open_;
+    open.onClose = onClose;
+    open.answered = false;
+    open.opening = true;
+    const quint64 token = ++windowToken_;
+    presenter_->open(window, [this, token](ModalResult result) { windowAnswered(token, result); });
+    open.opening = false;
+    if (open.answered)
+        return writes(open.answer, alwaysWrites) ? Decision::WriteBack : Decision::LeavePending;
+    open.awaiting = true;
+    return Decision::AwaitWindow;
+}
+
+void DispatchCycle::windowAnswered(quint64 token, ModalResult result) {
+    if (!open_ || token != windowToken_ || open_->answered) return;
+    open_->answered = true;
+    open_->answer = result;
+    if (open_->opening) return;  // answered at once: show() goes on from here
+    // Later, from the window's own click or card: the group goes on once that call is over,
+    // so that the window's logic is not taken away under it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+            if (!open_ || token != windowToken_ || !open_->awaiting) return;
+            open_->awaiting = false;
+            const bool alwaysWrites = open_->onClose == OnClose::AlwaysWrites;
+            const Decision decision =
+                writes(open_->answer, alwaysWrites) ? Decision::WriteBack : Decision::LeavePending;
+            try {
+                guarded([this, decision] { finishGroup(decision); });
+            } catch (const std::exception& e) {
+                if (errorReport_) errorReport_(e);
+            }
+            emit confirmationFinished();
+        },
+        Qt::QueuedConnection);
 }
 
 QList<GroupItem> DispatchCycle::readItems(const SqlPart& query) {
@@ -459,11 +455,7 @@ QList<GroupItem> DispatchCycle::readItems(const SqlPart& query) {
     return result;
 }
 
-void DispatchCycle::refreshPrintedList() {
-    const DispatchStatements statements(DispatchMode::fromSettings(sys_), PrinterNos,
-                                        sys_.TransFoodLocate, sys_.acOkSys.dialect());
-    refreshPrintedList(statements);
-}
+void DispatchCycle::refreshPrintedList() { refreshPrintedList(statements()); }
 
 void DispatchCycle::refreshPrintedList(const DispatchStatements& statements) {
     const SqlPart list = statements.printedList();
@@ -485,9 +477,11 @@ void DispatchCycle::btnPauseAutoPrintClick() {
     sys_.prompter().ShowPrompt(u"已暂停打单!"_s);
 }
 
-void DispatchCycle::pauseFromConfirmation() {
-    AutoPrintPaused = true;
-    setPauseCaption(QString::fromUtf16(kPausedCaption));
+void DispatchCycle::pauseFromConfirmation() { setPaused(true); }
+
+void DispatchCycle::setPaused(bool paused) {
+    AutoPrintPaused = paused;
+    setPauseCaption(QString::fromUtf16(paused ? kPausedCaption : kPauseCaption));
 }
 
 void DispatchCycle::setPauseCaption(const QString& caption) {

@@ -9,13 +9,17 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/groupprint.h"
+#include "dispatch/dispatchfaultnotice.h"
+#include "dispatch/groupmarking.h"
 #include "dispatch/markjournal.h"
 #include "link/dberror.h"
 #include "dispatch/selectprint.h"
+#include "dispatch/setasidegroups.h"
 
 namespace servora {
 
@@ -38,16 +42,19 @@ QString DispatchedGroupLine(const DispatchedGroupInfo& info);
 inline constexpr char16_t kPauseCaption[] = u"暂停打单";
 inline constexpr char16_t kPausedCaption[] = u"继续打单";
 
-// The dispatch cycle of a print point. Each tick (the main window's 800 ms timer) takes the
-// oldest pending item for the print point's printers, waits for the rest of its input
-// group (at most ten ticks; a complete group goes at once), reads the group, has its
-// ticket printed at once, after the confirmation window or on a runner's card as the
-// print point's profile says, and marks exactly the items the ticket showed in one
-// transaction. An item without an input group goes alone. The list of recently
-// dispatched items is refreshed after every tick that found work or found nothing.
+// The dispatch cycle of a print point. Each tick takes the oldest pending item for the
+// print point's printers, waits for the rest of its input group (at most ten ticks; a
+// complete group goes at once), reads the group, has its ticket printed at once, after the
+// confirmation window or on a runner's card as the print point's profile says, and marks
+// exactly the items the ticket showed in one transaction. An item without an input group
+// goes alone. The list of recently dispatched items is refreshed after every tick that
+// found work or found nothing.
 //
-// Everything runs on the UI thread. The settle wait and the confirmation window serve
-// events, so ticks can arrive inside a tick: AutoPrintBusy makes them return at once.
+// The cycle serves no events of its own: its pauses sleep (the engine's thread is its own),
+// and the confirmation window is a state. A tick that opens the window returns with the
+// cycle busy; the window's answer (the presenter's `done`) resumes the group, and ticks in
+// between return at once. The moment the printer takes a ticket the group goes into the
+// journal, whatever window is still open.
 class DispatchCycle final : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +64,7 @@ public:
     // The print point's printer numbers (filled after the login).
     QStringList PrinterNos;
     bool AutoPrintPaused = false;
+    // A tick runs, or the confirmation window of one is open.
     bool AutoPrintBusy = false;
     // Consecutive ticks that found the oldest pending group incomplete.
     qint16 GroupWaitCount = 0;
@@ -66,10 +74,14 @@ public:
     // Shows the confirmation window; without one a window that would be shown counts as
     // cancelled and the group stays pending.
     void setPresenter(ConfirmationPresenter* presenter) { presenter_ = presenter; }
-    // The waits of a tick (800 ms before an incomplete group is read again, the printer's
-    // busy polls);
-    // WaitMs unless replaced.
+    // The pauses of a tick (800 ms before an incomplete group is read again, the printer's
+    // busy polls): a sleep of the cycle's thread unless replaced.
     void setWait(std::function<void(int)> wait);
+    // Where an error goes that the resumed group meets after the window closed (the tick
+    // itself throws it to its caller).
+    void setErrorReport(std::function<void(const std::exception&)> report) {
+        errorReport_ = std::move(report);
+    }
 
     // One tick. It first marks the groups whose ticket went out but whose marking failed
     // (the journal), without printing them again, and goes on only when they are all
@@ -85,20 +97,24 @@ public:
     QString setAsideText() const { return setAsideText_; }
     // "数据库忙, 出品单已打印, 等待记录" and the like while the database fails the ticks;
     // empty otherwise.
-    QString databaseFaultText() const { return dbFaultText_; }
+    QString databaseFaultText() const { return faults_.text(); }
     // What the status bar shows for the cycle: the database fault, then set-aside groups.
     QString statusText() const;
     // Groups printed and waiting for their marking.
-    const QList<PendingMark>& unmarkedGroups() { return journal().entries(); }
+    const QList<PendingMark>& unmarkedGroups() { return marking_.journal().entries(); }
 
     // The main window's pause button: pauses with "已暂停打单!", or resumes.
     void btnPauseAutoPrintClick();
+    // Pauses or resumes without a message.
+    void setPaused(bool paused);
     // The confirmation window's pause button: pauses without a message.
     void pauseFromConfirmation();
     QString pauseCaption() const { return pauseCaption_; }
 
     // The confirmation window of the group being dispatched, while one exists.
-    SelectPrint* confirmationWindow() const { return window_; }
+    SelectPrint* confirmationWindow() const;
+    // Whether the cycle waits for the confirmation window's answer.
+    bool awaitingConfirmation() const;
 
     // Reads the recently dispatched items again (at most 26).
     void refreshPrintedList();
@@ -113,11 +129,21 @@ signals:
     void groupWentOut();
     void setAsideChanged(const QString& text);
     void databaseFaultChanged(const QString& text);
+    // The confirmation window closed and its group is done with: the next tick may run.
+    void confirmationFinished();
 
 private:
-    enum class Decision { WriteBack, LeavePending, NothingLeft };
+    enum class Decision { WriteBack, LeavePending, NothingLeft, AwaitWindow };
+    // What the window's answer means once it comes.
+    enum class OnClose { OkWrites, AlwaysWrites };
+    struct OpenGroup;
+
+    // Runs `body` as a tick: busy meanwhile, database faults and group failures noted,
+    // the cycle released unless a window is open. Errors propagate.
+    void guarded(const std::function<void()>& body);
     void runTick();
     void refreshPrintedList(const DispatchStatements& statements);
+    DispatchStatements statements() const;
     QList<GroupItem> readItems(const SqlPart& query);
     int countGroup(const DispatchStatements& statements, const QVariant& inputGroupId);
     // Whether the group of the oldest item may go now (the rest of it arrived, or it has
@@ -129,9 +155,13 @@ private:
     DispatchStatements::SetAside currentSetAside();
     void updateSetAsideText();
     Decision decide(SelectPrint& window);
-    MarkJournal& journal();
-    // Marks a printed group's items in one transaction; throws DbError.
-    void markGroup(const DispatchStatements& statements, const PendingMark& mark);
+    // Opens the confirmation window; answers the decision when the window answered at once.
+    Decision show(SelectPrint& window, OnClose onClose);
+    void windowAnswered(quint64 token, ModalResult result);
+    // The group's way out once the decision is known.
+    void finishGroup(Decision decision);
+    // The printer took the open group's ticket: into the journal at once.
+    void journalAcceptedTicket();
     // Marks the journalled groups; answers whether none is left.
     bool markJournalledGroups(const DispatchStatements& statements);
     // Marks one printed group and clears it from the journal; a failure is noted and
@@ -142,14 +172,13 @@ private:
     // A database fault met by the tick: status text, the day's error file once per spell.
     void noteDatabaseFault(const DbError& error);
     void clearDatabaseFault();
-    ModalResult show(SelectPrint& window);
     void setPauseCaption(const QString& caption);
 
     TSysset& sys_;
     TicketOutput output_;
     ConfirmationPresenter* presenter_ = nullptr;
     std::function<void(int)> wait_;
-    SelectPrint* window_ = nullptr;
+    std::function<void(const std::exception&)> errorReport_;
     QString pauseCaption_ = QString::fromUtf16(kPauseCaption);
     QList<QSqlRecord> printedRows_;
 
@@ -158,20 +187,17 @@ private:
     QString currentKey_;
     QVariant currentGroupId_;
     qint64 currentLoneItem_ = 0;
-    struct Trouble {
-        QVariant inputGroupId;  // null for an item without a group
-        qint64 loneItemId = 0;
-        int failures = 0;
-        QDateTime asideUntil;   // set while the group is set aside
-    };
-    QHash<QString, Trouble> trouble_;
+    // The group whose ticket is being printed or whose window is open.
+    std::unique_ptr<OpenGroup> open_;
+    quint64 windowToken_ = 0;
+    SetAsideGroups setAside_;
     // Print group numbers drawn for groups whose ticket has not gone out yet, kept for the
     // next try (in memory: a restart draws new ones).
     QHash<QString, QString> heldNumbers_;
     QSet<qint64> notedLoneItems_;
     QString setAsideText_;
-    std::optional<MarkJournal> journal_;
-    QString dbFaultText_;
+    GroupMarking marking_;
+    DispatchFaultNotice faults_;
     bool tickMetFault_ = false;
 };
 

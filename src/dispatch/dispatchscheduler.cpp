@@ -18,7 +18,21 @@ DispatchScheduler::DispatchScheduler(QTimer* tickTimer, Hooks hooks, QObject* pa
 void DispatchScheduler::fullTick() {
     // Read before the tick: whatever arrives while the tick runs moves the marker away
     // from this reading, and the next look catches it.
-    if (hooks_.mayLook()) lastMarker_ = hooks_.readMarker();
+    bool moved = true;
+    if (hooks_.mayLook()) {
+        const std::optional<PendingMarker> marker = hooks_.readMarker();
+        moved = !marker || marker != lastMarker_;
+        lastMarker_ = marker;
+    }
+    const bool quiet = hooks_.safetyNetMs > 0 && !moved && sinceFullTick_.isValid() &&
+                       sinceFullTick_.elapsed() < hooks_.safetyNetMs &&
+                       !(hooks_.workWaiting && hooks_.workWaiting());
+    if (quiet) return;
+    runTick();
+}
+
+void DispatchScheduler::runTick() {
+    sinceFullTick_.start();
     hooks_.runTick();
 }
 
@@ -40,7 +54,7 @@ void DispatchScheduler::nextTickNow() {
 
 void DispatchScheduler::runTickNow() {
     tickTimer_->start();  // the next full tick comes a whole interval after this one
-    hooks_.runTick();
+    runTick();
 }
 
 DispatchScheduler* ScheduleDispatch(TSysset& sys, DispatchCycle& cycle, QTimer* tickTimer,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -31,12 +32,19 @@ public:
         std::function<std::optional<PendingMarker>()> readMarker;
         // The full tick, with the station's error report around it.
         std::function<void()> runTick;
+        // With a safety net, the timer's tick runs only when the marker moved, work waits
+        // (a group waiting for its rest, a ticket to try again) or the net's interval has
+        // passed since the last full tick: an idle station reads only the marker. Without
+        // one (0), every timer tick runs the full tick.
+        std::function<bool()> workWaiting;
+        int safetyNetMs = 0;
     };
 
     // `tickTimer` stays the caller's; the scheduler takes over its timeout.
     DispatchScheduler(QTimer* tickTimer, Hooks hooks, QObject* parent = nullptr);
 
-    // The tick timer's timeout: notes the marker, then runs the full tick.
+    // The tick timer's timeout: notes the marker, then runs the full tick (or, with a
+    // safety net and nothing to do, leaves it).
     void fullTick();
     // The look between ticks: runs the full tick at once when the marker moved.
     void lookForWork();
@@ -47,12 +55,14 @@ public:
 
 private:
     void runTickNow();
+    void runTick();
 
     QTimer* tickTimer_;
     Hooks hooks_;
     QTimer lookTimer_;
     // The marker as the last full tick or look found it; nothing when it was not read.
     std::optional<PendingMarker> lastMarker_;
+    QElapsedTimer sinceFullTick_;
 };
 
 // Puts a station's dispatch cycle on a scheduler: `tickTimer` drives the full tick

@@ -7,7 +7,7 @@
 #include "link/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
-#include "platform/core/waitms.h"
+#include "dispatch/threadpause.h"
 #include "platform/printing/ticketcanvas.h"
 
 using namespace Qt::StringLiterals;
@@ -37,9 +37,9 @@ int drawNumber(TSysset& sys, const QString& businessDate) {
     // A lock held elsewhere has just been waited for: the next tick tries again, rather
     // than this one holding the window for another wait.
     if (number == 0 && !metLock) {
-        WaitMs(10);
+        PauseThreadMs(10);
         number = draw();
-        if (number == 0 && running) WaitMs(10);
+        if (number == 0 && running) PauseThreadMs(10);
     }
     return number;
 }

@@ -10,7 +10,7 @@
 #include "link/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
-#include "platform/core/waitms.h"
+#include "dispatch/threadpause.h"
 #include "platform/printing/ticketcanvas.h"
 
 using namespace Qt::StringLiterals;
@@ -255,7 +255,7 @@ private:
             info.Flavour = item.F_AddsName1.isEmpty() ? QString() : u"口味:"_s + item.F_AddsName1;
             info.Note = u"备注:"_s + item.F_Note;
             PrintItemTicket(sys_, cv_, info);
-            while (cv_.printing()) WaitMs(50);
+            while (cv_.printing()) PauseThreadMs(50);
         }
     }
 

@@ -4,7 +4,7 @@
 #include "dispatch/runnercheck.h"
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
-#include "platform/core/waitms.h"
+#include "dispatch/threadpause.h"
 #include "platform/printing/ticketcanvas.h"
 
 using namespace Qt::StringLiterals;
@@ -23,10 +23,12 @@ constexpr int kMaxPrintingPolls = 1200;
 
 SelectPrint::SelectPrint(TSysset& sys, DispatchGroup& group, TicketOutput output, Hooks hooks,
                          QObject* parent)
-    : QObject(parent), sys_(sys), group_(group), output_(std::move(output)),
+    : ConfirmationView(parent), sys_(sys), group_(group), output_(std::move(output)),
       hooks_(std::move(hooks)) {
-    if (!hooks_.wait) hooks_.wait = [](int ms) { WaitMs(ms); };
+    if (!hooks_.wait) hooks_.wait = [](int ms) { PauseThreadMs(ms); };
 }
+
+Prompter& SelectPrint::errorPrompter() const { return sys_.prompter(); }
 
 void SelectPrint::setRunnerLabelVisible(bool visible) {
     if (labelVisible_ == visible) return;
@@ -53,7 +55,10 @@ void SelectPrint::reopen() {
 
 bool SelectPrint::print() {
     const bool printed = DoFunPrint(sys_, group_, output_);
-    if (printed) ticketPrinted_ = true;
+    if (printed) {
+        ticketPrinted_ = true;
+        if (hooks_.accepted) hooks_.accepted();
+    }
     return printed;
 }
 
@@ -137,6 +142,9 @@ void SelectPrint::btnCancelClick() {
 
 void SelectPrint::btnPauseAutoPrintClick() {
     if (hooks_.pauseAutoPrint) hooks_.pauseAutoPrint();
+    // Paused, the window has nothing more to wait for: it closes and its group stays
+    // pending (a ticket it already printed is marked all the same).
+    closeWith(ModalResult::Cancel);
 }
 
 }  // namespace servora

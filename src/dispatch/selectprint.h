@@ -9,6 +9,7 @@
 
 namespace servora {
 
+class Prompter;
 class TSysset;
 
 // How a confirmation window closed: OK tells the dispatch cycle to write the group back;
@@ -18,11 +19,41 @@ enum class ModalResult { None, Ok, Cancel };
 // The runner label's first words.
 inline constexpr char16_t kSwipeRunnerCardText[] = u"请刷传菜员卡......";
 
+// What the confirmation window shows and where its clicks and cards go. The window
+// (TfrmSelectPrint) draws this and nothing else: the logic itself (SelectPrint) when both
+// live on one thread, or its mirror on the window thread when the dispatch engine runs the
+// logic on its own (RemoteConfirmation).
+class ConfirmationView : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual const DispatchGroup& shownGroup() const = 0;
+    // The runner label: hidden at first, "请刷传菜员卡......" until a card says otherwise.
+    virtual QString runnerLabelText() const = 0;
+    virtual bool runnerLabelVisible() const = 0;
+    virtual bool okEnabled() const = 0;
+    virtual ModalResult modalResult() const = 0;
+    // Where a failure of a click or a card is said.
+    virtual Prompter& errorPrompter() const = 0;
+
+    virtual void CheckRunnerCard(const QString& cardNumber) = 0;
+    virtual void btnOkClick() = 0;      // "&P.确定出品"
+    virtual void btnCancelClick() = 0;  // "&C.取消"
+    virtual void btnPauseAutoPrintClick() = 0;  // "暂停打单"
+
+signals:
+    // The label, the total or the items changed.
+    void changed();
+    // The window is to close with this result.
+    void closeRequested(ModalResult result);
+};
+
 // What the confirmation window does, apart from drawing it: it holds one input group, takes
 // runners' cards, prints the group's ticket and decides how the window closes. The window
 // (TfrmSelectPrint) only shows this state and forwards clicks and cards; tests drive it
 // directly.
-class SelectPrint final : public QObject {
+class SelectPrint final : public ConfirmationView {
     Q_OBJECT
 public:
     struct Hooks {
@@ -30,8 +61,12 @@ public:
         std::function<void(DispatchGroup&)> reloadItems;
         // Pauses the dispatch timer (the window's "暂停打单").
         std::function<void()> pauseAutoPrint;
-        // Waits while serving events (WaitMs); tests wait for nothing.
+        // Pauses this thread for a moment (the printer's busy polls); it serves no events,
+        // so nothing can enter the window's logic meanwhile. Tests wait for nothing.
         std::function<void(int)> wait;
+        // The printer took the group's ticket whole: the cycle notes it in its journal at
+        // once, before the window closes.
+        std::function<void()> accepted;
     };
 
     SelectPrint(TSysset& sys, DispatchGroup& group, TicketOutput output, Hooks hooks,
@@ -39,14 +74,15 @@ public:
 
     TSysset& sys() const { return sys_; }
     DispatchGroup& group() const { return group_; }
+    const DispatchGroup& shownGroup() const override { return group_; }
+    Prompter& errorPrompter() const override;
 
-    // The runner label: hidden at first, "请刷传菜员卡......" until a card says otherwise.
-    QString runnerLabelText() const { return labelText_; }
-    bool runnerLabelVisible() const { return labelVisible_; }
+    QString runnerLabelText() const override { return labelText_; }
+    bool runnerLabelVisible() const override { return labelVisible_; }
     void setRunnerLabelVisible(bool visible);
 
-    bool okEnabled() const { return okEnabled_; }
-    ModalResult modalResult() const { return result_; }
+    bool okEnabled() const override { return okEnabled_; }
+    ModalResult modalResult() const override { return result_; }
     // Whether a ticket of the group was printed by this window or for it.
     bool ticketPrinted() const { return ticketPrinted_; }
 
@@ -58,16 +94,10 @@ public:
     // A runner's card, or with RunnerNo already filled the runner named by the items: checks
     // the runner and, when this print point prints on the card, prints and closes with OK.
     // A database error propagates; the window stays open.
-    void CheckRunnerCard(const QString& cardNumber);
-    void btnOkClick();      // "&P.确定出品"
-    void btnCancelClick();  // "&C.取消"
-    void btnPauseAutoPrintClick();  // "暂停打单"
-
-signals:
-    // The label, the total or the items changed.
-    void changed();
-    // The window is to close with this result.
-    void closeRequested(ModalResult result);
+    void CheckRunnerCard(const QString& cardNumber) override;
+    void btnOkClick() override;
+    void btnCancelClick() override;
+    void btnPauseAutoPrintClick() override;
 
 private:
     void closeWith(ModalResult result);
@@ -85,13 +115,18 @@ private:
     ModalResult result_ = ModalResult::None;
 };
 
-// Shows the confirmation window modally. The window's loop keeps timers and card readers
-// served; the dispatch tick guards itself against re-entry. The widget version shows
-// TfrmSelectPrint; tests answer with clicks and cards of their own.
+// Shows the confirmation window. The dispatch cycle opens it and goes on when `done` comes
+// with the window's result, at once or later: meanwhile the cycle waits as a state, not in
+// a loop of its own. The default answers at once with showModal's result, for presenters
+// that answer on the spot (tests answer with clicks and cards of their own); the station's
+// presenters open the window and answer when it closes.
 class ConfirmationPresenter {
 public:
     virtual ~ConfirmationPresenter() = default;
-    virtual ModalResult showModal(SelectPrint& window) = 0;
+    virtual void open(SelectPrint& window, std::function<void(ModalResult)> done) {
+        done(showModal(window));
+    }
+    virtual ModalResult showModal(SelectPrint&) { return ModalResult::Cancel; }
 };
 
 }  // namespace servora

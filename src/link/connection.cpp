@@ -130,6 +130,33 @@ void DbConnection::useSqlite(const QString& path, bool mayCreate) {
     sqliteMayCreate_ = mayCreate;
 }
 
+DbConnection::Target DbConnection::target() const {
+    Target t;
+    const QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (!db.isValid()) return t;
+    t.driver = db.driverName();
+    t.databaseName = db.databaseName();
+    t.connectOptions = db.connectOptions();
+    t.connectionString = connectionString_;
+    t.sqlitePath = sqlitePath_;
+    t.sqliteMayCreate = sqliteMayCreate_;
+    t.backend = dialect_.backend();
+    return t;
+}
+
+void DbConnection::useTarget(const Target& target) {
+    close();
+    if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
+    if (target.driver.isEmpty()) return;
+    QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, name_);
+    db.setDatabaseName(target.databaseName);
+    db.setConnectOptions(target.connectOptions);
+    dialect_ = SqlDialect(target.backend);
+    connectionString_ = target.connectionString;
+    sqlitePath_ = target.sqlitePath;
+    sqliteMayCreate_ = target.sqliteMayCreate;
+}
+
 bool DbConnection::open(QString* error) {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (!db.isValid()) {

@@ -38,6 +38,22 @@ public:
     // empty venue.
     void useSqlite(const QString& path, bool mayCreate = false);
 
+    // Where a connection points, to point another connection (another thread's) at the same
+    // database.
+    struct Target {
+        QString driver;  // "QSQLITE", "QODBC"; empty: not pointed anywhere yet
+        QString databaseName;
+        QString connectOptions;
+        QString connectionString;
+        QString sqlitePath;
+        bool sqliteMayCreate = false;
+        DbBackend backend = DbBackend::Sqlite;
+        friend bool operator==(const Target&, const Target&) = default;
+    };
+    Target target() const;
+    // Points this (closed) connection where `target` says.
+    void useTarget(const Target& target);
+
     DbBackend backend() const { return dialect_.backend(); }
     const SqlDialect& dialect() const { return dialect_; }
     QString connectionString() const { return connectionString_; }

@@ -1,5 +1,8 @@
 #include "link/query.h"
 
+#include <QThread>
+#include <atomic>
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <stdexcept>
@@ -64,7 +67,16 @@ void SqlQuery::clearBindings() {
     named_.clear();
 }
 
+namespace {
+std::atomic<int> g_statementDelayMs{0};
+}  // namespace
+
+void SetStatementDelayForTests(int milliseconds) { g_statementDelayMs.store(std::max(0, milliseconds)); }
+
 SqlQuery& SqlQuery::exec() {
+    // A slow link to the venue server, in tests: every statement answers this much later.
+    if (const int delay = g_statementDelayMs.load(std::memory_order_relaxed); delay > 0)
+        QThread::msleep(static_cast<unsigned long>(delay));
     finish();
     if (!db_.isOpen()) throw DbError(u"数据库连接已关闭"_s, true, sql_);
     if (db_.transactionLost()) throw DbError(LostTransactionText(), false, sql_);

@@ -100,6 +100,10 @@ private:
     QList<Statement> statements_;
 };
 
+// Tests only: every statement of every connection, on any thread, answers this many
+// milliseconds late (0: at once), standing in for a slow link to the venue server.
+void SetStatementDelayForTests(int milliseconds);
+
 // The SQLite-only constructs in a statement meant for SQL Server, one text per finding
 // ("LIMIT", "||", "double-quoted text", "IFNULL(", "INSERT OR", "COLLATE NOCASE", ...).
 // String literals, comments and bracketed names are not read: a '||' inside quotes is text.

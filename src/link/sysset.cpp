@@ -9,10 +9,9 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 TSysset::TSysset(Clock& clock, Prompter& prompter, QString connectionName)
-    : acOkSys(clock, std::move(connectionName)),
-      LogDir(QDir::currentPath()),
-      clock_(clock),
-      prompter_(prompter) {}
+    : acOkSys(clock, std::move(connectionName)), clock_(clock), prompter_(prompter) {
+    LogDir = QDir::currentPath();
+}
 
 void TSysset::pointConnectionAt(const QString& host, const QString& catalog) {
     acOkSys.close();

@@ -14,20 +14,11 @@ class Prompter;
 // Size of the client-information record the main server hands out.
 inline constexpr int kClientInfoSize = 4211;
 
-// The station settings record: configuration, client information from the main server,
-// venue-wide system parameters, the logged-in print point's profile and the current
-// operator, together with the shared connection `acOkSys`. One instance is made by the
-// program entry and passed to everything that needs it; tests make their own.
-class TSysset {
-public:
-    TSysset(Clock& clock, Prompter& prompter, QString connectionName = {});
-    TSysset(const TSysset&) = delete;
-    TSysset& operator=(const TSysset&) = delete;
-
-    Clock& clock() const { return clock_; }
-    Prompter& prompter() const { return prompter_; }
-    DbConnection acOkSys;
-
+// The station's settings, values only: configuration, client information from the main
+// server, venue-wide system parameters, the logged-in print point's profile and the current
+// operator. A plain record that can be copied: the dispatch engine's thread works from its
+// own copy beside its own services.
+struct StationSettings {
     // Connection and start-up group.
     int UdpPort = 23456;
     int WineServicePort = 8765;
@@ -156,6 +147,24 @@ public:
 
     // Stand-alone stations have no main server: their DbHost is ".".
     bool isStandAlone() const { return !EmbeddedDbPath.isEmpty(); }
+};
+
+// The station context of one thread: the settings record together with the services that
+// thread owns (the connection `acOkSys`, the clock, the prompter). One instance is made by
+// the program entry and passed to everything that needs it; the dispatch engine makes its
+// own on its thread; tests make their own.
+class TSysset : public StationSettings {
+public:
+    TSysset(Clock& clock, Prompter& prompter, QString connectionName = {});
+    TSysset(const TSysset&) = delete;
+    TSysset& operator=(const TSysset&) = delete;
+
+    Clock& clock() const { return clock_; }
+    Prompter& prompter() const { return prompter_; }
+    DbConnection acOkSys;
+
+    StationSettings& settings() { return *this; }
+    const StationSettings& settings() const { return *this; }
 
     // Points the (closed) shared connection at a host and catalog: SQL Server with the
     // decoded credentials, or the embedded file on a stand-alone station.

@@ -15,20 +15,20 @@
 #include <QVBoxLayout>
 
 #include "dispatch/dispatchcycle.h"
-#include "dispatch/dispatchscheduler.h"
-#include "link/dberror.h"
+#include "dispatch/dispatchengine.h"
+#include "dispatch/dispatchrunner.h"
 #include "shell/alarm/alarmsounder.h"
 #include "shell/alarm/stationalarm.h"
-#include "shell/alarm/waitingwork.h"
 #include "dispatch/printeditemsmodel.h"
+#include "dispatch/ui/confirmationwindows.h"
 #include "dispatch/ui/handlererror.h"
-#include "dispatch/ui/selectprintwindow.h"
 #include "dispatch/ui/tfrmviewfolio.h"
 #include "link/wineserviceclient.h"
 #include "link/clientinfo.h"
 #include "link/dbhelpers.h"
 #include "link/sysset.h"
 #include "platform/core/clock.h"
+#include "platform/core/prompter.h"
 #include "platform/printing/ticketcanvas.h"
 #include "platform/ui/noticetableview.h"
 #include "shell/stationconsumptionviewer.h"
@@ -63,13 +63,8 @@ ConnectionIcon ConnectionState(const TSysset& sys) {
 
 TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent)
     : QMainWindow(parent),
-      cycle_(new DispatchCycle(sys, this)),
-      PrinterNos(cycle_->PrinterNos),
-      AutoPrintPaused(cycle_->AutoPrintPaused),
-      GroupWaitCount(cycle_->GroupWaitCount),
       sys_(sys),
       decodePassword_(std::move(decodePassword)),
-      presenter_(std::make_unique<SelectPrintPresenter>(this)),
       wineService_(new WineServiceClient(sys, this)) {
     setWindowTitle(u"出品管理"_s);
     auto* central = new QWidget(this);
@@ -100,25 +95,22 @@ TfrmMain::TfrmMain(TSysset& sys, PasswordDecoder decodePassword, QWidget* parent
     setCentralWidget(central);
     makeStatusBar();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1200);
-    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
-    AutoPrint = new QTimer(this);
-    AutoPrint->setInterval(800);
-    // The timer runs the full tick; between its ticks a look at the print point's pending
-    // work starts the tick at once, as does a group that went out.
-    ScheduleDispatch(sys, *cycle_, AutoPrint, [this] { AutoPrintTimer(); }, this);
-    cycle_->setPresenter(presenter_.get());
+    boardTimer = new QTimer(this);
+    boardTimer->setInterval(1200);
+    connect(boardTimer, &QTimer::timeout, this, &TfrmMain::refreshBoard);
+    // The dispatch engine: its own timers, connection, printer and journal; the window
+    // hears from it through queued signals and shows what it says.
+    dispatch_ = new DispatchRunner(sys, DispatchRunner::modeFor(sys), this);
+    DispatchEngine* engine = &dispatch_->engine();
+    confirmations_ = new ConfirmationWindows(*dispatch_, sys_.prompter(), this);
+    connect(engine, &DispatchEngine::statusChanged, this, &TfrmMain::dispatchStatusChanged);
+    connect(engine, &DispatchEngine::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
+    connect(engine, &DispatchEngine::errorReported, this,
+            [this](const QString& text) { ReportHandlerErrorText(sys_.prompter(), text); });
     connect(btnPauseAutoPrint, &QPushButton::clicked, this, &TfrmMain::btnPauseAutoPrintClick);
-    // Caption and icon say the same thing: what a tap does now.
-    connect(cycle_, &DispatchCycle::pauseCaptionChanged, this, [this] {
-        showPauseState();
-        updateAttention();
-    });
     alarm_ = std::make_unique<StationAlarm>(
         sys_.clock(), AlarmSettings{sys_.AlarmAfterSeconds, sys_.AlarmRepeatSeconds});
-    connect(Timer1, &QTimer::timeout, this, &TfrmMain::updateAttention);
-    connect(cycle_, &DispatchCycle::printedListChanged, printedModel_, &PrintedItemsModel::setRows);
+    connect(boardTimer, &QTimer::timeout, this, &TfrmMain::updateAttention);
 
     FormCreate();
 }
@@ -154,9 +146,9 @@ QWidget* TfrmMain::makeRibbon() {
          {{u"btnAudit", u"缺货登记", CommandGlyph::OutOfStock},
           {u"btnTransRoom", u"转房查询", CommandGlyph::RoomChange},
           {u"btnReturnFolioList", u"退品签收", CommandGlyph::ReturnSignOff}}},
-        {u"报表打印", {{u"dxBarLargeButton6", u"报表打印", CommandGlyph::Report}}},
+        {u"报表打印", {{u"btnReportPrint", u"报表打印", CommandGlyph::Report}}},
         {u"登录",
-         {{u"dxBarLargeButton3", u"检测更新", CommandGlyph::Update},
+         {{u"btnCheckUpdate", u"检测更新", CommandGlyph::Update},
           {u"btnModifyPassWord", u"修改密码", CommandGlyph::Password},
           {u"btnExit", u"退出系统", CommandGlyph::Exit}}},
     };
@@ -177,7 +169,7 @@ QWidget* TfrmMain::makeRibbon() {
     row->addStretch(1);
     ribbon->addTab(page, u"出品管理"_s);
     btnQueryStore = page->findChild<QToolButton*>(u"btnQueryStore"_s);
-    btnReport = page->findChild<QToolButton*>(u"dxBarLargeButton6"_s);
+    btnReport = page->findChild<QToolButton*>(u"btnReportPrint"_s);
     btnExit = page->findChild<QToolButton*>(u"btnExit"_s);
     return ribbon;
 }
@@ -257,49 +249,86 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormDestroy() {
-    Timer1->stop();
-    AutoPrint->stop();
+    boardTimer->stop();
+    dispatch_->post([](DispatchEngine& engine) { engine.stop(); });
+    dispatch_->sync();
     if (shutdown_) shutdown_();
     PrinterNos.clear();
     PrintLocates.clear();
     sys_.LoginImage.clear();
 }
 
+DispatchCycle& TfrmMain::dispatchCycle() const { return dispatch_->engine().cycle(); }
+
 void TfrmMain::setTicketOutput(TicketOutput output) {
     if (viewer_) viewer_->setTicketOutput(output);
-    cycle_->setTicketOutput(std::move(output));
+    output_ = output;
+    // A printer of the engine's own stays: a printer link belongs to one thread.
+    if (dispatchPrinterMade_) return;
+    dispatch_->post([output](DispatchEngine& engine) { engine.setTicketOutput(output); });
 }
 
-const TicketOutput& TfrmMain::ticketOutput() const { return cycle_->ticketOutput(); }
+void TfrmMain::setDispatchPrinter(DispatchEngine::CanvasMaker makeCanvas, const QString& venueName,
+                                  TemplateTicketPrinter templatePrinter) {
+    dispatchPrinterMade_ = true;
+    dispatch_->post([makeCanvas = std::move(makeCanvas), venueName,
+                     templatePrinter = std::move(templatePrinter)](DispatchEngine& engine) {
+        engine.makeTicketOutput(makeCanvas, venueName, templatePrinter);
+    });
+}
+
+const TicketOutput& TfrmMain::ticketOutput() const { return output_; }
 
 void TfrmMain::setCardRouter(CardRouter* router) {
-    presenter_->setCardRouter(router);
+    confirmations_->setCardRouter(router);
     if (viewer_) viewer_->setCardRouter(router);
 }
 
 void TfrmMain::setConsumptionViewer(std::unique_ptr<StationConsumptionViewer> viewer) {
     viewer_ = std::move(viewer);
-    if (viewer_) viewer_->setTicketOutput(cycle_->ticketOutput());
+    if (viewer_) viewer_->setTicketOutput(output_);
 }
 
-void TfrmMain::AutoPrintTimer() {
-    try {
-        cycle_->AutoPrintTimer();
-    } catch (const std::exception& e) {
-        ReportHandlerError(sys_.prompter(), e);
-    }
+void TfrmMain::startDispatch() {
+    dispatchTarget_ = sys_.acOkSys.target();
+    dispatch_->applySettings();
+    dispatch_->post([printers = PrinterNos](DispatchEngine& engine) {
+        engine.setPrinterNos(printers);
+        engine.start();
+    });
+    dispatchStarted_ = true;
+}
+
+void TfrmMain::runDispatchTick() {
+    dispatch_->post([printers = PrinterNos](DispatchEngine& engine) {
+        engine.setPrinterNos(printers);
+        engine.tickNow();
+    });
+}
+
+void TfrmMain::dispatchStatusChanged(const DispatchStatus& status) {
+    const bool pauseMoved = status.paused != dispatchStatus_.paused || status.paused != AutoPrintPaused;
+    dispatchStatus_ = status;
+    GroupWaitCount = status.groupWaitCount;
     // Why the last ticket did not come out, in plain words, until one does; and groups
     // passed over for a while because their data fails.
-    const TicketCanvas* printer = cycle_->ticketOutput().canvas;
-    if (!printer) return;
-    QStringList status;
-    if (printer->lastFault() != PrinterFault::None) status << printer->lastFaultText();
-    if (!printer->statusNote().isEmpty()) status << printer->statusNote();
-    if (!cycle_->statusText().isEmpty()) status << cycle_->statusText();
-    setPrinterStatus(status.join(u"  "_s));
+    // Without a printer the setup's own complaint stays in its place.
+    if (status.hasPrinter) setPrinterStatus(status.statusText);
+    if (!pauseMoved) return;
+    AutoPrintPaused = status.paused;
+    showPauseState();
+    showAttention();
 }
 
-void TfrmMain::btnPauseAutoPrintClick() { cycle_->btnPauseAutoPrintClick(); }
+void TfrmMain::btnPauseAutoPrintClick() {
+    const bool pause = !AutoPrintPaused;
+    AutoPrintPaused = pause;
+    dispatchStatus_.paused = pause;
+    dispatch_->post([pause](DispatchEngine& engine) { engine.setPaused(pause); });
+    showPauseState();
+    updateAttention();
+    if (pause) sys_.prompter().ShowPrompt(u"已暂停打单!"_s);
+}
 
 void TfrmMain::showPauseState() {
     const bool paused = AutoPrintPaused;
@@ -310,35 +339,42 @@ void TfrmMain::showPauseState() {
 void TfrmMain::setAlarmSounder(std::unique_ptr<AlarmSounder> sounder) { sounder_ = std::move(sounder); }
 
 void TfrmMain::updateAttention() {
+    // The engine counts the waiting work on its own connection; the banner shows its last
+    // count at once and the fresh one when it comes.
+    if (dispatchStarted_ || !dispatch_->ownThread())
+        dispatch_->post([printers = PrinterNos](DispatchEngine& engine) {
+            engine.setPrinterNos(printers);
+            engine.refreshStatus();
+        });
+    showAttention();
+}
+
+void TfrmMain::showAttention() {
+    const DispatchStatus& status = dispatchStatus_;
     StationFacts facts = alarm_->facts();
-    facts.linkDown = !sys_.acOkSys.isOpen();
+    facts.linkDown = !sys_.acOkSys.isOpen() || status.linkDown;
     facts.paused = AutoPrintPaused;
-    facts.setAsideText = cycle_->setAsideText();
-    const TicketCanvas* printer = cycle_->ticketOutput().canvas;
-    facts.printerFault = printer && printer->lastFault() != PrinterFault::None ? printer->lastFaultText()
-                                                                              : QString();
-    // While the link is down the last count stands: the orders are still waiting.
-    if (!facts.linkDown) {
-        try {
-            const WaitingWork work = ReadWaitingWork(sys_, PrinterNos);
-            facts.waitingGroups = work.groups;
-            facts.oldestWaiting = work.oldestInput;
-        } catch (const DbError& e) {
-            // A lock or a full disk is not a lost link: the last count stands until the next
-            // tick reads it; only a connection that is gone raises the link alarm.
-            facts.linkDown = e.fault() == DbFault::LinkLost || e.fault() == DbFault::IoError ||
-                             !sys_.acOkSys.isOpen();
-        }
+    facts.setAsideText = status.setAsideText;
+    facts.printerFault = status.printerFault;
+    // While the link is down or the database fails the count, the last one stands.
+    if (status.countKnown) {
+        facts.waitingGroups = status.waitingGroups;
+        facts.oldestWaiting = status.oldestWaiting;
     }
     if (alarm_->update(facts) && sounder_) sounder_->ring();
 
+    const QString paused =
+        PausedBannerText(facts.waitingGroups, facts.oldestWaiting, sys_.clock().now());
     if (alarm_->raised()) {
         bannerKind_ = Banner::Alarm;
-        banner_->setText(alarm_->bannerText());
+        // Paused by staff, the reason to give is the pause, not the wait it causes.
+        const bool waitOfThePause = facts.paused && (alarm_->cause() == AlarmCause::LongWait ||
+                                                     alarm_->cause() == AlarmCause::PausedWithWork);
+        banner_->setText(waitOfThePause ? paused : alarm_->bannerText());
         banner_->setStyleSheet(u"QLabel { background: #c62828; color: white; }"_s);
     } else if (facts.paused) {
         bannerKind_ = Banner::Paused;
-        banner_->setText(PausedBannerText(facts.waitingGroups, facts.oldestWaiting, sys_.clock().now()));
+        banner_->setText(paused);
         banner_->setStyleSheet(u"QLabel { background: #ffb300; color: black; }"_s);
     } else {
         bannerKind_ = Banner::Hidden;
@@ -391,7 +427,11 @@ void TfrmMain::FillStatusBar() {
     if (sys_.StoreInterfaceMode == 1) btnQueryStore->setText(u"实时库存"_s);
 }
 
-void TfrmMain::Timer1Timer() {
+void TfrmMain::refreshBoard() {
+    if (dispatchStarted_ && sys_.acOkSys.target() != dispatchTarget_) {
+        dispatchTarget_ = sys_.acOkSys.target();
+        dispatch_->applySettings();
+    }
     if (!sys_.acOkSys.isOpen()) {
         // Nothing else runs while the link is down; the icon still tells staff so.
         redrawConnectionPanel();

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "shell/stationicons.h"
+#include "dispatch/dispatchengine.h"
 #include "dispatch/groupprint.h"
+#include "link/connection.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,8 +24,9 @@ namespace servora {
 class TSysset;
 class PrintedItemsModel;
 class DispatchCycle;
+class DispatchRunner;
 class CardRouter;
-class SelectPrintPresenter;
+class ConfirmationWindows;
 class StationAlarm;
 class AlarmSounder;
 class StationConsumptionViewer;
@@ -34,12 +37,10 @@ ConnectionIcon ConnectionState(const TSysset& sys);
 
 // The station's one top-level window: the room board on the left, the recently dispatched
 // items on the right, the print point's commands on top and the status bar below. It owns
-// the refresh timer and the dispatch timer.
+// the refresh timer and the dispatch engine, which runs on a thread of its own (on the
+// window thread only over an in-memory database) and tells the window what to show.
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
-    // The dispatch cycle holds the dispatch state the window shows (made first: the state
-    // below refers to it).
-    DispatchCycle* cycle_;
 
 public:
     using PasswordDecoder = std::function<QString(const QString&)>;
@@ -63,8 +64,9 @@ public:
     void setAlarmSounder(std::unique_ptr<AlarmSounder> sounder);
 
     // The banner over the board and the dispatched list: red while the alarm is up, amber
-    // while printing is paused, hidden otherwise. Refreshed on every refresh tick and when
-    // the pause changes.
+    // while printing is paused (saying so in red when paused work waits too long), hidden
+    // otherwise. Refreshed on every refresh tick and when the pause changes, from what the
+    // dispatch engine last published; it asks the engine to count the waiting work again.
     void updateAttention();
     enum class Banner { Hidden, Paused, Alarm };
     Banner bannerKind() const { return bannerKind_; }
@@ -72,7 +74,8 @@ public:
     const StationAlarm& alarm() const { return *alarm_; }
 
     void FillStatusBar();
-    void Timer1Timer();
+    // The 1.2 s refresh: the room board, the contactless reader and the connection icon.
+    void refreshBoard();
     void setCardReaderStatus(const QString& text);
     void setSmallLogo(const QByteArray& pictureBytes);
     void setPrinterStatus(const QString& text);
@@ -83,18 +86,31 @@ public:
     QString statusPanelText(int panel) const;
     ConnectionIcon shownConnectionIcon() const { return shownIcon_; }
 
-    // Window state shared with the dispatch cycle and the board.
-    QStringList& PrinterNos;
+    // The print point's printers and locations (filled after the login), for the dispatch
+    // and the board.
+    QStringList PrinterNos;
     QStringList PrintLocates;
     int CurrentPage = 1;
-    bool& AutoPrintPaused;
-    qint16& GroupWaitCount;
+    // The dispatch's state as the engine last published it.
+    bool AutoPrintPaused = false;
+    qint16 GroupWaitCount = 0;
+    const DispatchStatus& dispatchStatus() const { return dispatchStatus_; }
 
-    // The dispatch cycle the AutoPrint timer drives; unattended runs listen to its
-    // groupDispatched signal.
-    DispatchCycle& dispatchCycle() const { return *cycle_; }
-    // Where tickets go (the station's printer, or a folder for unattended runs).
+    DispatchRunner& dispatch() const { return *dispatch_; }
+    // The engine's cycle: its signals (unattended runs listen to groupDispatched, delivered
+    // on the window thread); direct calls only while the engine runs on the window thread.
+    DispatchCycle& dispatchCycle() const;
+    // Hands the print point's settings and printers to the engine and starts its timers.
+    void startDispatch();
+    bool dispatchRunning() const { return dispatchStarted_; }
+    // One full dispatch tick now.
+    void runDispatchTick();
+    // Where tickets go (the station's printer, or a folder for unattended runs): the
+    // reprints of the windows, and the dispatch unless it has a printer of its own.
     void setTicketOutput(TicketOutput output);
+    // The station's printer for the dispatch, made on the engine's thread.
+    void setDispatchPrinter(DispatchEngine::CanvasMaker makeCanvas, const QString& venueName,
+                            TemplateTicketPrinter templatePrinter);
     // Staff cards reach the confirmation window through this router.
     void setCardRouter(CardRouter* router);
     // The room board's double-click viewer; it follows the ticket output and card router.
@@ -104,12 +120,10 @@ public:
     // The wine service of "实时库存": one link for the window's life, since an answer can
     // come after the stock window closed.
     WineServiceClient& wineService() const { return *wineService_; }
-    // One dispatch tick; an error it raises goes to the general error report.
-    void AutoPrintTimer();
     void btnPauseAutoPrintClick();
 
-    QTimer* Timer1 = nullptr;
-    QTimer* AutoPrint = nullptr;
+    // Drives refreshBoard and the banner every 1.2 s.
+    QTimer* boardTimer = nullptr;
     PrintedItemsModel* printedItems() const { return printedModel_; }
     QToolButton* btnQueryStore = nullptr;
     QToolButton* btnExit = nullptr;
@@ -123,6 +137,8 @@ protected:
 
 private:
     void showPauseState();
+    void dispatchStatusChanged(const DispatchStatus& status);
+    void showAttention();
     void FormCreate();
     void FormDestroy();
     QWidget* makeRibbon();
@@ -141,7 +157,15 @@ private:
     std::unique_ptr<AlarmSounder> sounder_;
     QLabel* banner_ = nullptr;
     Banner bannerKind_ = Banner::Hidden;
-    std::unique_ptr<SelectPrintPresenter> presenter_;
+    DispatchRunner* dispatch_ = nullptr;
+    ConfirmationWindows* confirmations_ = nullptr;
+    DispatchStatus dispatchStatus_;
+    TicketOutput output_;
+    bool dispatchStarted_ = false;
+    bool dispatchPrinterMade_ = false;
+    // Where the engine's connection was last pointed: it follows the shared one (a main
+    // server that moved the database, the training database).
+    DbConnection::Target dispatchTarget_;
     std::unique_ptr<StationConsumptionViewer> viewer_;
     WineServiceClient* wineService_ = nullptr;
     PrintedItemsModel* printedModel_ = nullptr;

@@ -96,9 +96,9 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     WireRibbonCommands(*window, commands);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);
-    window->AutoPrint->start();
+    window->startDispatch();
     window->FillStatusBar();
-    window->Timer1->start();
+    window->boardTimer->start();
     // Ending the station stops all printing: ask first; a kiosk also wants the password.
     const bool kiosk = !options.unattendedPrintPoint.isEmpty();
     TfrmMain* shown = window.get();

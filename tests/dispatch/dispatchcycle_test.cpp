@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDriver>
 
@@ -471,4 +472,50 @@ TEST_F(DispatchCycleTest, ALostLinkIsReportedOnceThenTicksWaitQuietly) {
     EXPECT_NO_THROW(cycle.AutoPrintTimer());
     EXPECT_FALSE(cycle.AutoPrintBusy);
     EXPECT_EQ(ticketsPrinted(), 0);
+}
+
+namespace {
+
+// A window that stays open until the test answers it, as the station's windows do.
+class OpenWindow final : public ConfirmationPresenter {
+public:
+    SelectPrint* window = nullptr;
+    void open(SelectPrint& w, std::function<void(ModalResult)> done) override {
+        window = &w;
+        QObject::connect(&w, &SelectPrint::closeRequested, &w, [this, done](ModalResult result) {
+            window = nullptr;
+            done(result);
+        });
+    }
+};
+
+}  // namespace
+
+// "暂停打单" in the runner's window pauses the station and closes the window; its group
+// stays pending for when printing resumes.
+TEST_F(DispatchCycleTest, PauseInTheRunnersWindowClosesItAndLeavesTheGroupPending) {
+    st.sys().TransNeedCard = true;
+    addRunner(u"007"_s, u"张三"_s, u"0012345678"_s);
+    const qint64 beer = order({.group = 1, .groupCount = 1});
+    OpenWindow windows;
+    cycle.setPresenter(&windows);
+    cycle.AutoPrintTimer();
+    ASSERT_NE(windows.window, nullptr);
+    EXPECT_TRUE(cycle.awaitingConfirmation());
+    windows.window->btnPauseAutoPrintClick();
+    EXPECT_EQ(windows.window, nullptr);  // closed
+    QCoreApplication::processEvents();   // the cycle hears the answer
+    EXPECT_FALSE(cycle.AutoPrintBusy);
+    EXPECT_TRUE(cycle.AutoPrintPaused);
+    EXPECT_EQ(ticketsPrinted(), 0);
+    EXPECT_EQ(folio(beer, u"F_IfPrinted"_s).toInt(), 0);
+    EXPECT_TRUE(st.prompter().texts.isEmpty());
+
+    cycle.setPaused(false);
+    cycle.AutoPrintTimer();
+    ASSERT_NE(windows.window, nullptr);  // shown again for its card
+    windows.window->CheckRunnerCard(u"0012345678"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticketsPrinted(), 1);
+    EXPECT_EQ(folio(beer, u"F_IfPrinted"_s).toInt(), 1);
 }

@@ -194,3 +194,102 @@ TEST_F(DispatchWriteBackTest, CompleteGroupsGoAtOnceAndSayTheyWentOut) {
     cycle.AutoPrintTimer();  // nothing found: no signal
     EXPECT_EQ(wentOut, 2);
 }
+
+namespace {
+
+// A confirmation window that a person works and that is still open when the station dies:
+// `work` runs the clicks and cards, and the answer never reaches the cycle.
+class WindowLeftOpen final : public ConfirmationPresenter {
+public:
+    std::function<void(SelectPrint&)> work;
+    int opened = 0;
+    void open(SelectPrint& window, std::function<void(ModalResult)>) override {
+        ++opened;
+        if (work) work(window);
+    }
+};
+
+}  // namespace
+
+// The station is killed after the printer took the ticket and before its window closed, in
+// every profile that shows one: started again on the same state folder, it marks the group
+// once and prints nothing more.
+TEST(DispatchWriteBack, AKillBetweenThePrintersAcceptanceAndTheWindowsCloseMarksOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(TSysset&)> setup;
+        std::function<void(SelectPrint&)> work;
+        QString markColumn = u"F_IfPrinted"_s;
+        QString runner;  // the runner the marking names
+    };
+    const auto card = [](SelectPrint& w) { w.CheckRunnerCard(u"0012345678"_s); };
+    const QList<Case> cases = {
+        {"print first, then show", [](TSysset& s) {
+             s.PrintMode = 1;
+             s.ManuSelectMode = 1;
+         },
+         {}, u"F_IfPrinted"_s, {}},
+        {"confirm, then print", [](TSysset& s) { s.PrintMode = 1; }, [](SelectPrint& w) { w.btnOkClick(); },
+         u"F_IfPrinted"_s, {}},
+        {"runner's card prints", [](TSysset& s) { s.TransNeedCard = true; }, card, u"F_IfPrinted"_s, u"张三"_s},
+        {"runner's card, then confirm", [](TSysset& s) {
+             s.TransNeedCard = true;
+             s.PrintMode = 1;
+         },
+         [card](SelectPrint& w) {
+             card(w);
+             w.btnOkClick();
+         },
+         u"F_IfPrinted"_s, u"张三"_s},
+        {"runners collect at a hall pay point", [](TSysset& s) {
+             s.HallPayMode = 1;
+             s.ShouKuanHuiZongFlag = true;
+         },
+         card, u"F_IfTransed"_s, u"张三"_s},
+        {"mix-print, print first", [](TSysset& s) {
+             s.PrintMode = 1;
+             s.ManuSelectMode = 1;
+             s.IfMixPrint = true;
+             s.MixPrintTimes = u"2"_s;
+         },
+         {}, u"F_MixPrint2"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchVenue v(TestStation::Storage::File);
+        v.st.sys().StateDir = v.st.dir() + u"/state"_s;
+        c.setup(v.st.sys());
+        v.addRunner(u"007"_s, u"张三"_s, u"0012345678"_s);
+        const qint64 beer = v.order({.group = 3, .groupCount = 1});
+        WindowLeftOpen window;
+        window.work = c.work;
+        {
+            DispatchCycle dying(v.st.sys());
+            dying.setTicketOutput(v.output);
+            dying.setPresenter(&window);
+            dying.setWait([](int) {});
+            dying.PrinterNos = {u"01"_s};
+            dying.AutoPrintTimer();
+            ASSERT_EQ(window.opened, 1);
+            ASSERT_TRUE(dying.awaitingConfirmation());
+            ASSERT_EQ(v.ticketsPrinted(), 1);
+            // The journal has the group the moment the printer took it.
+            ASSERT_EQ(dying.unmarkedGroups().size(), 1);
+            EXPECT_EQ(v.folio(beer, c.markColumn).toInt(), 0);
+        }  // killed with the window still open
+        DispatchCycle again(v.st.sys());
+        again.setTicketOutput(v.output);
+        again.setPresenter(&v.presenter);
+        again.setWait([](int) {});
+        again.PrinterNos = {u"01"_s};
+        again.AutoPrintTimer();
+        again.AutoPrintTimer();
+        EXPECT_EQ(v.ticketsPrinted(), 1);
+        EXPECT_EQ(v.presenter.shown, 0);
+        EXPECT_EQ(v.folio(beer, c.markColumn).toInt(), 1);
+        if (!c.runner.isEmpty()) {
+            EXPECT_EQ(v.folio(beer, u"F_TransClerk"_s).toString(), c.runner);
+        }
+        EXPECT_TRUE(again.unmarkedGroups().isEmpty());
+    }
+}

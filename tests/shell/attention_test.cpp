@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "dispatch/dispatchcycle.h"
+#include "dispatch/ui/selectprintwindow.h"
 #include "platform/printing/recordingcanvas.h"
 #include "shell/alarm/alarmsounder.h"
 #include "shell/alarm/soundeffectsounder.h"
@@ -188,11 +189,35 @@ TEST_F(AttentionTest, PausedBannerTurnsIntoTheAlarmAndClearsOnResume) {
     EXPECT_EQ(rings, 2);
 }
 
+// "暂停打单" in the runner's window: the window closes, its group stays pending, and the
+// banner says the station is paused, also once the wait has turned it red.
+TEST_F(AttentionTest, PauseInTheRunnersWindowClosesItAndTheBannerSaysPaused) {
+    station.sys().TransNeedCard = true;
+    start(30);
+    order(41, 1, 0);
+    window->runDispatchTick();
+    auto* runnerWindow = qobject_cast<TfrmSelectPrint*>(QApplication::activeModalWidget());
+    ASSERT_NE(runnerWindow, nullptr);
+    runnerWindow->btnPauseAutoPrint->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qobject_cast<TfrmSelectPrint*>(QApplication::activeModalWidget()), nullptr);
+    EXPECT_TRUE(window->AutoPrintPaused);
+    EXPECT_EQ(window->btnPauseAutoPrint->text(), u"继续打单"_s);
+    EXPECT_EQ(station.scalar(u"select count(*) from Folio where F_IfPrinted=0"_s).toInt(), 1);
+    tick(1);
+    EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Paused);
+    EXPECT_TRUE(window->bannerText().startsWith(u"已暂停打单"_s)) << window->bannerText().toStdString();
+    tick(31);
+    EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Alarm);
+    EXPECT_TRUE(window->bannerText().startsWith(u"已暂停打单: 1 单等待"_s)) << window->bannerText().toStdString();
+    EXPECT_TRUE(canvas.documents.isEmpty());
+}
+
 TEST_F(AttentionTest, APrinterFailingRaisesTheAlarmAfterTheDelay) {
     start(30);
     canvas.refuseWith = PrinterFault::PaperOut;
     order(21, 1, 0);
-    ASSERT_TRUE(QMetaObject::invokeMethod(window->AutoPrint, "timeout"));
+    window->runDispatchTick();
     ASSERT_NE(canvas.lastFault(), PrinterFault::None);
     tick(1);
     EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Hidden);

@@ -56,24 +56,24 @@ TEST(MainWindow, RefreshTickSkipsEverythingWhileDisconnected) {
     window.setCardPoller([&] { ++polls; });
     station.sys().CardReaderOn = 1;
 
-    window.Timer1Timer();
+    window.refreshBoard();
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(polls, 1);
     EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Live);
 
     station.sys().UsingTrainingDb = true;
-    window.Timer1Timer();
+    window.refreshBoard();
     EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Training);
 
     station.db().close();
-    window.Timer1Timer();
+    window.refreshBoard();
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(window.shownConnectionIcon(), ConnectionIcon::Disconnected);
 
     station.sys().CardReaderOn = 0;
     ASSERT_TRUE(station.db().open());
-    window.Timer1Timer();
+    window.refreshBoard();
     EXPECT_EQ(loads, 3);
     EXPECT_EQ(polls, 2);
 }
@@ -147,14 +147,14 @@ TEST(MainWindow, PauseButtonAndTheDispatchedList) {
     EXPECT_EQ(window.btnPauseAutoPrint->text(), u"继续打单"_s);
     EXPECT_NE(window.btnPauseAutoPrint->icon().pixmap(24).toImage(), pauseIcon);
     EXPECT_EQ(station.prompter().texts, QStringList{u"已暂停打单!"_s});
-    ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
+    window.runDispatchTick();
     EXPECT_EQ(window.printedItems()->rowCount(), 0);  // paused: nothing goes out
     EXPECT_TRUE(canvas.documents.isEmpty());
 
     window.btnPauseAutoPrint->click();
     EXPECT_EQ(window.btnPauseAutoPrint->text(), u"暂停打单"_s);
     EXPECT_EQ(window.btnPauseAutoPrint->icon().pixmap(24).toImage(), pauseIcon);
-    ASSERT_TRUE(QMetaObject::invokeMethod(window.AutoPrint, "timeout"));
+    window.runDispatchTick();
     EXPECT_EQ(canvas.documents.size(), 1);
     ASSERT_EQ(window.printedItems()->rowCount(), 1);
     EXPECT_EQ(window.printedItems()->data(window.printedItems()->index(0, 1)).toString(),
@@ -169,9 +169,9 @@ TEST(MainWindow, CreationAddsTheInputGroupCountAndResetsState) {
     EXPECT_EQ(window.CurrentPage, 1);
     EXPECT_FALSE(window.AutoPrintPaused);
     EXPECT_EQ(window.GroupWaitCount, 0);
-    EXPECT_FALSE(window.Timer1->isActive());
-    EXPECT_EQ(window.Timer1->interval(), 1200);
-    EXPECT_EQ(window.AutoPrint->interval(), 800);
+    EXPECT_FALSE(window.boardTimer->isActive());
+    EXPECT_EQ(window.boardTimer->interval(), 1200);
+    EXPECT_EQ(DispatchEngine::kTickIntervalMs, 800);
     EXPECT_EQ(station.scalar(u"select count(*) from pragma_table_info('App_TmpMaster') "
                              u"where name='F_InputGroupCount'"_s).toInt(), 1);
 }
@@ -218,8 +218,8 @@ TEST(MainWindowStart, LoginThroughTheKeypadStartsTheWindow) {
     ASSERT_NE(start.window, nullptr);
     EXPECT_EQ(start.window->PrinterNos, (QStringList{u"01"_s, u"02"_s}));
     EXPECT_EQ(start.window->PrintLocates, (QStringList{u"1"_s, u"2"_s}));
-    EXPECT_TRUE(start.window->Timer1->isActive());
-    EXPECT_TRUE(start.window->AutoPrint->isActive());
+    EXPECT_TRUE(start.window->boardTimer->isActive());
+    EXPECT_TRUE(start.window->dispatchRunning());
     EXPECT_EQ(start.window->statusPanelText(2), u"操作员:吧台"_s);
     EXPECT_TRUE(station.prompter().texts.isEmpty());
 }
@@ -325,7 +325,7 @@ TEST(Screenshots, LoginAndMainWindow) {
     station.sys().CurClerkName = u"一楼吧台"_s;
     TfrmMain window(station.sys(), plainDecode);
     window.FillStatusBar();
-    window.Timer1Timer();
+    window.refreshBoard();
     window.resize(1280, 775);
     EXPECT_TRUE(window.grab().save(QDir::current().filePath(u"main-window.png"_s)));
 }

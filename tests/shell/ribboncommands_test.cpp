@@ -191,7 +191,7 @@ TEST(RibbonCommands, MainWindowEnablesWhatTheStationRuns) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->isEnabled(), bool(c.open)) << c.button.toStdString();
     }
-    for (const QString& name : {u"btnAudit"_s, u"dxBarLargeButton6"_s, u"dxBarLargeButton3"_s,
+    for (const QString& name : {u"btnAudit"_s, u"btnReportPrint"_s, u"btnCheckUpdate"_s,
                                 u"btnModifyPassWord"_s, u"btnExit"_s})
         EXPECT_TRUE(start.window->findChild<QAbstractButton*>(name)->isEnabled()) << name.toStdString();
 

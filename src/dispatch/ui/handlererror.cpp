@@ -11,7 +11,10 @@ namespace servora {
 
 void ReportHandlerError(Prompter& prompter, const std::exception& error) {
     const auto* dbError = dynamic_cast<const DbError*>(&error);
-    const QString text = dbError ? dbError->text() : QString::fromUtf8(error.what());
+    ReportHandlerErrorText(prompter, dbError ? dbError->text() : QString::fromUtf8(error.what()));
+}
+
+void ReportHandlerErrorText(Prompter& prompter, const QString& text) {
     if (auto* app = dynamic_cast<GuardedApplication*>(QCoreApplication::instance())) {
         app->reportError(text);
         return;

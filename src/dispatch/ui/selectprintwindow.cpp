@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <optional>
+#include <memory>
 
 #include "dispatch/dispatchtime.h"
 #include "dispatch/ui/handlererror.h"
@@ -103,7 +103,7 @@ QPushButton* touchButton(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
+TfrmSelectPrint::TfrmSelectPrint(ConfirmationView& logic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       logic_(logic) {
     setObjectName(u"frmSelectPrint"_s);
@@ -148,7 +148,7 @@ TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
     lblRunner->setStyleSheet(u"color: #b00000;"_s);
     column->addWidget(lblRunner);
 
-    auto* model = new GroupItemsModel(logic_.group(), this);
+    auto* model = new GroupItemsModel(logic_.shownGroup(), this);
     grdItems = new NoticeTableView(u"无出品数据"_s, this);
     grdItems->setModel(model);
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -178,23 +178,23 @@ TfrmSelectPrint::TfrmSelectPrint(SelectPrint& logic, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { logic_.btnCancelClick(); });
     connect(btnPauseAutoPrint, &QPushButton::clicked, this,
             [this] { logic_.btnPauseAutoPrintClick(); });
-    connect(&logic_, &SelectPrint::changed, this, [this, model] {
+    connect(&logic_, &ConfirmationView::changed, this, [this, model] {
         model->reload();
         refresh();
     });
-    connect(&logic_, &SelectPrint::closeRequested, this, &TfrmSelectPrint::closeWith);
+    connect(&logic_, &ConfirmationView::closeRequested, this, &TfrmSelectPrint::closeWith);
     refresh();
 }
 
 void TfrmSelectPrint::refresh() {
-    const DispatchGroup& group = logic_.group();
+    const DispatchGroup& group = logic_.shownGroup();
     lblRoom->setText(u"房台: "_s + group.RoomNo);
     const QDateTime ordered = GroupOrderTime(group.Items, QDateTime());
     lblBill->setText(u"主单: "_s + group.MasterID +
                      (ordered.isValid() ? u"   落单: "_s + ordered.toString(u"hh:mm"_s) : QString()));
     lblRunner->setText(logic_.runnerLabelText());
     lblRunner->setVisible(logic_.runnerLabelVisible());
-    edtTotal->setText(logic_.group().GroupTotal.toText(2));
+    edtTotal->setText(group.GroupTotal.toText(2));
     btnOk->setEnabled(logic_.okEnabled());
 }
 
@@ -211,16 +211,21 @@ void TfrmSelectPrint::cardRead(const QString& cardNumber) {
         logic_.CheckRunnerCard(cardNumber);
     } catch (const std::exception& e) {
         // The window stays open for another card or a button.
-        ReportHandlerError(logic_.sys().prompter(), e);
+        ReportHandlerError(logic_.errorPrompter(), e);
     }
 }
 
-ModalResult SelectPrintPresenter::showModal(SelectPrint& window) {
-    TfrmSelectPrint dialog(window, parent_);
-    std::optional<ScopedCardSink> cards;
-    if (router_) cards.emplace(*router_, ScopedCardSink::Role::Runner, dialog);
-    dialog.exec();
-    return window.modalResult();
+void SelectPrintPresenter::open(SelectPrint& window, std::function<void(ModalResult)> done) {
+    auto* dialog = new TfrmSelectPrint(window, parent_);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto cards = router_ ? std::make_shared<ScopedCardSink>(*router_, ScopedCardSink::Role::Runner, *dialog)
+                         : nullptr;
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, cards, done, &window]() mutable {
+        cards.reset();
+        dialog->deleteLater();
+        done(window.modalResult());
+    });
+    dialog->show();
 }
 
 }  // namespace servora

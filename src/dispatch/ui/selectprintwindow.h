@@ -17,13 +17,14 @@ class CardRouter;
 // The confirmation window "选择出品项目": the items of one input group, their total, the
 // runner label and three large buttons. It has no title-bar buttons and closes only
 // through its buttons (Escape does nothing). A staff card reaches it through the card
-// router while it is the active window. What the buttons and cards do is SelectPrint's.
+// router while it is the active window. What the buttons and cards do is the logic's
+// (SelectPrint, or the engine's through RemoteConfirmation).
 class TfrmSelectPrint final : public QDialog, public CardSink {
     Q_OBJECT
 public:
-    explicit TfrmSelectPrint(SelectPrint& logic, QWidget* parent = nullptr);
+    explicit TfrmSelectPrint(ConfirmationView& logic, QWidget* parent = nullptr);
 
-    SelectPrint& logic() const { return logic_; }
+    ConfirmationView& logic() const { return logic_; }
 
     bool isActiveCardWindow() const override;
     void cardRead(const QString& cardNumber) override;
@@ -43,17 +44,18 @@ private:
     void refresh();
     void closeWith(ModalResult result);
 
-    SelectPrint& logic_;
+    ConfirmationView& logic_;
 };
 
-// Shows TfrmSelectPrint modally over the main window and registers it with the card
-// router while it is open. The modal loop keeps timers and card readers served.
+// Shows TfrmSelectPrint for a dispatch cycle that runs on the window thread: window-modal
+// over `parent` but without a loop of its own, registered with the card router while it is
+// open; the cycle hears the result when the window closes.
 class SelectPrintPresenter final : public ConfirmationPresenter {
 public:
     explicit SelectPrintPresenter(QWidget* parent = nullptr, CardRouter* router = nullptr)
         : parent_(parent), router_(router) {}
     void setCardRouter(CardRouter* router) { router_ = router; }
-    ModalResult showModal(SelectPrint& window) override;
+    void open(SelectPrint& window, std::function<void(ModalResult)> done) override;
 
 private:
     QWidget* parent_;

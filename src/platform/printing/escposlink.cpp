@@ -5,11 +5,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/printing/ticketcanvas.h"
@@ -22,13 +25,25 @@ namespace {
 
 // Waits for `done` while timers and sockets are served (the station never freezes on a
 // slow printer); the operator's clicks wait until the job is through.
+//
+// Off the window thread (the dispatch engine's own thread) nothing is served: the thread
+// blocks on the socket alone, so that no queued request of the engine runs inside a print.
 template <typename Done>
 bool waitServing(QTcpSocket& socket, int timeoutMs, Done done) {
     QElapsedTimer elapsed;
     elapsed.start();
+    const bool ownThread = QCoreApplication::instance() == nullptr ||
+                           QThread::currentThread() != QCoreApplication::instance()->thread();
     while (!done()) {
         const qint64 left = timeoutMs - elapsed.elapsed();
         if (left <= 0 || socket.state() == QAbstractSocket::UnconnectedState) return done();
+        if (ownThread) {
+            const int slice = static_cast<int>(std::min<qint64>(left, 100));
+            if (socket.state() != QAbstractSocket::ConnectedState) socket.waitForConnected(slice);
+            else if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(slice);
+            else socket.waitForReadyRead(slice);
+            continue;
+        }
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);

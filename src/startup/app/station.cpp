@@ -79,6 +79,35 @@ void raiseWindow(QWidget* window) {
     }
 }
 
+// The station's printer as configured: the target, its paper, the backup printer, and the
+// moves between them noted in the day's error file. Problems go to `problems`.
+struct PrinterRecipe {
+    QString target;
+    int paperWidthDots = 0;
+    int acceptTimeout = 0;
+    QString backupTarget;
+    int backupAfterFailures = 0;
+    QString logDir;
+    Clock* clock = nullptr;
+
+    std::unique_ptr<TicketCanvas> make(QStringList* problems) const {
+        QString problem;
+        std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(target, &problem, acceptTimeout);
+        if (!printer) problems->append(u"打印机设置有误: "_s + problem);
+        else printer->setPaperWidth(paperWidthDots);
+        QString backupProblem;
+        printer = WithBackupPrinter(std::move(printer), backupTarget, backupAfterFailures,
+                                    &backupProblem, acceptTimeout);
+        if (!backupProblem.isEmpty()) problems->append(backupProblem);
+        if (auto* failover = dynamic_cast<FailoverCanvas*>(printer.get())) {
+            failover->setNotice([dir = logDir, clock = clock](const QString& text) {
+                AppendErrorLine(dir, clock->now(), u"BackupPrinter:"_s, text);
+            });
+        }
+        return printer;
+    }
+};
+
 }  // namespace
 
 int RunStation(GuardedApplication& app) {
@@ -124,16 +153,16 @@ int RunStation(GuardedApplication& app) {
                u"；日志目录: "_s + startup.logDir);
     if (!RunStartup(sys, udpMain, startup)) return kExitStartupFailed;
 
-    QString printerProblem;
     const QString printerTarget = PrinterTargetFromArgs(app.arguments(), sys.PrinterTarget);
-    std::unique_ptr<TicketCanvas> printer = MakeTicketCanvas(printerTarget, &printerProblem, sys.PrinterAcceptTimeout);
+    // The dispatch engine makes its own printer on its thread from the same recipe; this one
+    // serves the windows' reprints.
+    const PrinterRecipe printerRecipe{printerTarget,         sys.PaperWidthDots, sys.PrinterAcceptTimeout,
+                                      sys.BackupPrinterTarget, sys.BackupAfterFailures, sys.LogDir,
+                                      &clock};
+    QStringList printerProblems;
+    std::unique_ptr<TicketCanvas> printer = printerRecipe.make(&printerProblems);
+    for (const QString& problem : printerProblems) printError(problem);
     std::unique_ptr<ReportPrinter> reportPrinter = makeReportPrinter(printerTarget);
-    if (!printer) printError(u"打印机设置有误: "_s + printerProblem);
-    else printer->setPaperWidth(sys.PaperWidthDots);
-    QString backupProblem;
-    printer = WithBackupPrinter(std::move(printer), sys.BackupPrinterTarget,
-                                sys.BackupAfterFailures, &backupProblem, sys.PrinterAcceptTimeout);
-    if (!backupProblem.isEmpty()) printError(backupProblem);
 
     CardRouter cardRouter;
     M1Backend m1 = CreateM1Backend(sys.M1ReaderBackend, sys.M1SimulatorSocket, sys.PcscReader,
@@ -164,6 +193,12 @@ int RunStation(GuardedApplication& app) {
     window.setCardPoller([&cardReader] { cardReader.pollM1Reader(); });
     window.setShutdown([&cardReader] { cardReader.close(); });
     window.setCardRouter(&cardRouter);
+    window.setDispatchPrinter(
+        [printerRecipe] {
+            QStringList problems;  // said once already, by the windows' printer
+            return printerRecipe.make(&problems);
+        },
+        VenueName(sys), StoredDesignTicketPrinter());
     window.setTicketOutput(TicketOutput{printer.get(), VenueName(sys), StoredDesignTicketPrinter()});
     // An unattended station tells what it dispatched, one line per group.
     if (!args.printPoint.isEmpty()) {
@@ -173,7 +208,7 @@ int RunStation(GuardedApplication& app) {
                              std::fflush(stdout);
                          });
     }
-    if (!printer) window.setPrinterStatus(u"打印机设置有误: "_s + printerProblem);
+    if (!printer) window.setPrinterStatus(printerProblems.join(u"  "_s));
     // A closed database link is retried by itself (5 s doubling to 60 s), in the status bar.
     LinkHealer healer(sys);
     QObject::connect(&healer, &LinkHealer::statusChanged, &window, &TfrmMain::setLinkStatus);
@@ -188,13 +223,6 @@ int RunStation(GuardedApplication& app) {
                          });
     }
     healer.start();
-    // Moves between the main and the backup printer go to the day's error file; the status
-    // bar shows the backup printer's note after every tick.
-    if (auto* failover = dynamic_cast<FailoverCanvas*>(printer.get())) {
-        failover->setNotice([&sys, &clock](const QString& text) {
-            AppendErrorLine(sys.LogDir, clock.now(), u"BackupPrinter:"_s, text);
-        });
-    }
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
                      [&window] { raiseWindow(&window); });
 

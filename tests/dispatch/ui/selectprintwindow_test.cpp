@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,10 +85,11 @@ TEST_F(SelectPrintWindowTest, RefusedCardShowsItsMessage) {
     EXPECT_EQ(window.lblRunner->text(), u"刷卡无效!"_s);
 }
 
-// The whole road with the real window: the tick shows it, the timer keeps firing inside its
-// loop without effect, a swiped card reaches it through the router, the ticket prints and
-// the group is marked with the runner.
-TEST_F(SelectPrintWindowTest, CardDuringTheModalLoopDispatchesTheGroup) {
+// The whole road with the real window: the tick shows it and returns (the window's answer
+// is a state of the cycle, not a loop of its own), the timer keeps firing meanwhile without
+// effect, a swiped card reaches it through the router, the ticket prints and the group is
+// marked with the runner.
+TEST_F(SelectPrintWindowTest, CardWhileTheWindowIsOpenDispatchesTheGroup) {
     st.sys().TransNeedCard = true;
     st.sys().PrintMode = 0;
     addRunner(u"007"_s, u"张三"_s, u"0012345678"_s);
@@ -97,24 +99,20 @@ TEST_F(SelectPrintWindowTest, CardDuringTheModalLoopDispatchesTheGroup) {
 
     SelectPrintPresenter windows(nullptr, &router);
     cycle.setPresenter(&windows);
-    bool routed = false;
-    int shownInside = -1;
-    QTimer::singleShot(50, &cycle, [&] {
-        cycle.AutoPrintTimer();  // returns at once: a tick is in progress
-        shownInside = ticketsPrinted();
-        routed = router.route(u"0012345678"_s);
-    });
-    // A safety net so a failing test cannot hang in the modal loop.
-    QTimer::singleShot(5000, &cycle, [] {
-        if (QWidget* w = QApplication::activeModalWidget()) static_cast<QDialog*>(w)->done(0);
-    });
     cycle.AutoPrintTimer();
+    ASSERT_TRUE(cycle.awaitingConfirmation());
+    cycle.AutoPrintTimer();  // returns at once: a tick is in progress
+    const int shownInside = ticketsPrinted();
+    QCoreApplication::processEvents();
+    const bool routed = router.route(u"0012345678"_s);
+    QDeadlineTimer deadline(5000);
+    while (cycle.AutoPrintBusy && !deadline.hasExpired()) QCoreApplication::processEvents();
     EXPECT_TRUE(routed);
     EXPECT_EQ(shownInside, 0);
     EXPECT_EQ(ticketsPrinted(), 1);
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 1);
     EXPECT_EQ(folio(id, u"F_TransClerk"_s).toString(), u"张三"_s);
-    EXPECT_EQ(router.runnerWindow(), nullptr);  // the window is gone with its tick
+    EXPECT_EQ(router.runnerWindow(), nullptr);  // the window is gone with its group
 }
 
 // The top panel says which room the items go to, the bill and when they were ordered.
