@@ -102,7 +102,7 @@ void BM_IdleTick(benchmark::State& state) {
     Venue& v = venue(static_cast<int>(state.range(0)));
     v.station.exec(u"update Folio set F_IfPrinted=1 where F_InputGroupID=?"_s, {v.lastGroup});
     for (auto _ : state) {
-        v.cycle->AutoPrintTimer();
+        v.cycle->tick();
         benchmark::DoNotOptimize(v.cycle->printedRows().size());
     }
     if (v.cycle->printedRows().size() != 26) state.SkipWithError("the list is not full");
@@ -115,7 +115,7 @@ void runDispatchTicks(benchmark::State& state, Venue& v) {
         state.PauseTiming();
         v.makeLastGroupPending();
         state.ResumeTiming();
-        v.cycle->AutoPrintTimer();
+        v.cycle->tick();
     }
     if (v.canvas.documents.size() != 1) state.SkipWithError("the group did not print");
     const QString marked = v.mixPrint ? u"F_MixPrint"_s : u"F_IfPrinted"_s;

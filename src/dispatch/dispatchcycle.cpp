@@ -64,7 +64,7 @@ SelectPrint* DispatchCycle::confirmationWindow() const { return open_ ? open_->w
 
 bool DispatchCycle::awaitingConfirmation() const { return open_ && open_->awaiting; }
 
-void DispatchCycle::AutoPrintTimer() {
+void DispatchCycle::tick() {
     if (AutoPrintPaused) return;
     if (AutoPrintBusy) return;
     // While the link to the venue database is down the status bar says so; ticks wait

@@ -91,7 +91,7 @@ public:
     // other error propagates to the caller's general error report. A group whose own data
     // fails three ticks in a row is set aside for a minute (status text and the day's error
     // file) so that the print point's other groups go on; a database fault never counts.
-    void AutoPrintTimer();
+    void tick();
 
     // "点单组 12 数据有误,暂停出品1分钟" while groups are set aside; empty otherwise.
     QString setAsideText() const { return setAsideText_; }

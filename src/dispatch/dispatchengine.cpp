@@ -92,25 +92,28 @@ bool DispatchEngine::workWaiting() const {
 void DispatchEngine::runTick() {
     // A connection the engine lost is opened again on the safety net's pace: the window
     // thread's link healer says to staff why and when.
-    if (!sys_.acOkSys.isOpen() && sys_.acOkSys.target().driver.size() > 0 &&
-        (!sinceCount_.isValid() || sinceCount_.elapsed() >= kSafetyNetMs)) {
-        sinceCount_.start();
+    if (!sys_.acOkSys.isOpen() && !sys_.acOkSys.target().driver.isEmpty() &&
+        (!sinceReopen_.isValid() || sinceReopen_.elapsed() >= kSafetyNetMs)) {
+        sinceReopen_.start();
         sys_.acOkSys.open();
     }
+    const bool wasPaused = cycle_.AutoPrintPaused;
     try {
-        cycle_.AutoPrintTimer();
+        cycle_.tick();
     } catch (const std::exception& e) {
         report(e);
     }
-    // A window the tick opened is still waiting: its group counts once it is done.
-    publishStatus(!cycle_.AutoPrintBusy);
+    // A window the tick opened is still waiting: its group counts once it is done. A
+    // paused tick did nothing: the count stands while it is fresh.
+    publishStatus(!cycle_.AutoPrintBusy && (!wasPaused || !countIsFresh()));
 }
 
-void DispatchEngine::refreshStatus() {
-    const bool fresh = sinceCount_.isValid() && sinceCount_.elapsed() < kSafetyNetMs &&
-                       lastMarker_.has_value() && lastMarker_ == markerAtCount_;
-    publishStatus(!fresh);
+bool DispatchEngine::countIsFresh() const {
+    return sinceCount_.isValid() && sinceCount_.elapsed() < kSafetyNetMs && lastMarker_.has_value() &&
+           lastMarker_ == markerAtCount_;
 }
+
+void DispatchEngine::refreshStatus() { publishStatus(!countIsFresh()); }
 
 void DispatchEngine::publishStatus(bool count) {
     DispatchStatus status = status_;

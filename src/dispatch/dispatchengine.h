@@ -116,6 +116,8 @@ private:
     void publishStatus(bool count);
     void report(const std::exception& e);
     bool workWaiting() const;
+    // The last count still holds: taken a moment ago, and the marker has not moved since.
+    bool countIsFresh() const;
 
     TSysset& sys_;
     DispatchCycle cycle_;
@@ -125,6 +127,7 @@ private:
     DispatchScheduler* scheduler_ = nullptr;
     DispatchStatus status_;
     QElapsedTimer sinceCount_;
+    QElapsedTimer sinceReopen_;
     std::optional<PendingMarker> markerAtCount_;
     std::optional<PendingMarker> lastMarker_;
     // The open confirmation window.

@@ -28,7 +28,11 @@ bool DispatchFaultNotice::note(const DbError& error, bool ticketsWaiting) {
     const QString text =
         faultWords(error.fault()) + (ticketsWaiting ? u", 出品单已打印, 等待记录"_s : u", 稍后重试"_s);
     if (text == text_) return false;
-    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, text + u": "_s + error.text());
+    // The statement that met the fault, so that the IT person sees which step it stopped.
+    const QString statement = error.statement().simplified().left(80);
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
+                    text + u": "_s + error.text() +
+                        (statement.isEmpty() ? QString() : u" [语句: "_s + statement + u']'));
     text_ = text;
     return true;
 }

@@ -16,18 +16,16 @@ DispatchScheduler::DispatchScheduler(QTimer* tickTimer, Hooks hooks, QObject* pa
 }
 
 void DispatchScheduler::fullTick() {
-    // Read before the tick: whatever arrives while the tick runs moves the marker away
-    // from this reading, and the next look catches it.
-    bool moved = true;
-    if (hooks_.mayLook()) {
-        const std::optional<PendingMarker> marker = hooks_.readMarker();
-        moved = !marker || marker != lastMarker_;
-        lastMarker_ = marker;
-    }
-    const bool quiet = hooks_.safetyNetMs > 0 && !moved && sinceFullTick_.isValid() &&
-                       sinceFullTick_.elapsed() < hooks_.safetyNetMs &&
+    const bool mayLook = hooks_.mayLook();
+    // With a safety net and the looks running, a quiet station leaves the tick: a look
+    // would have seen an order come in and run it already.
+    const bool quiet = hooks_.safetyNetMs > 0 && mayLook && lookTimer_.isActive() &&
+                       sinceFullTick_.isValid() && sinceFullTick_.elapsed() < hooks_.safetyNetMs &&
                        !(hooks_.workWaiting && hooks_.workWaiting());
     if (quiet) return;
+    // Read before the tick: whatever arrives while the tick runs moves the marker away
+    // from this reading, and the next look catches it.
+    if (mayLook) lastMarker_ = hooks_.readMarker();
     runTick();
 }
 

@@ -32,10 +32,11 @@ public:
         std::function<std::optional<PendingMarker>()> readMarker;
         // The full tick, with the station's error report around it.
         std::function<void()> runTick;
-        // With a safety net, the timer's tick runs only when the marker moved, work waits
-        // (a group waiting for its rest, a ticket to try again) or the net's interval has
-        // passed since the last full tick: an idle station reads only the marker. Without
-        // one (0), every timer tick runs the full tick.
+        // With a safety net, while the looks run, the timer's tick runs only when work
+        // waits (a group waiting for its rest, a ticket to try again) or the net's interval
+        // has passed since the last full tick: an idle station reads only the marker, and a
+        // move of it runs the tick from the look. Without one (0), every timer tick runs the
+        // full tick.
         std::function<bool()> workWaiting;
         int safetyNetMs = 0;
     };

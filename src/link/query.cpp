@@ -73,7 +73,14 @@ std::atomic<int> g_statementDelayMs{0};
 
 void SetStatementDelayForTests(int milliseconds) { g_statementDelayMs.store(std::max(0, milliseconds)); }
 
+namespace {
+std::atomic<quint64> g_statementsRun{0};
+}  // namespace
+
+quint64 StatementsRun() { return g_statementsRun.load(std::memory_order_relaxed); }
+
 SqlQuery& SqlQuery::exec() {
+    g_statementsRun.fetch_add(1, std::memory_order_relaxed);
     // A slow link to the venue server, in tests: every statement answers this much later.
     if (const int delay = g_statementDelayMs.load(std::memory_order_relaxed); delay > 0)
         QThread::msleep(static_cast<unsigned long>(delay));

@@ -103,6 +103,9 @@ private:
 // Tests only: every statement of every connection, on any thread, answers this many
 // milliseconds late (0: at once), standing in for a slow link to the venue server.
 void SetStatementDelayForTests(int milliseconds);
+// How many statements the station's queries have run in this process, on every connection
+// and thread (for the benchmarks).
+quint64 StatementsRun();
 
 // The SQLite-only constructs in a statement meant for SQL Server, one text per finding
 // ("LIMIT", "||", "double-quoted text", "IFNULL(", "INSERT OR", "COLLATE NOCASE", ...).

@@ -88,12 +88,12 @@ TEST_F(DispatchCycleTest, IncompleteGroupWaitsTenTicksThenGoesOutWithWhatArrived
     const qint64 a = order({.group = 5, .groupCount = 3});
     order({.group = 5, .groupCount = 3, .name = u"薯条"_s});
     for (int tick = 1; tick <= 9; ++tick) {
-        cycle.AutoPrintTimer();
+        cycle.tick();
         EXPECT_EQ(cycle.GroupWaitCount, tick);
     }
     EXPECT_EQ(ticketsPrinted(), 0);
     EXPECT_EQ(folio(a, u"F_IfPrinted"_s).toInt(), 0);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(cycle.GroupWaitCount, 0);
     ASSERT_EQ(ticketsPrinted(), 1);
     EXPECT_TRUE(ticketHas(0, u"薯条"_s));
@@ -102,11 +102,11 @@ TEST_F(DispatchCycleTest, IncompleteGroupWaitsTenTicksThenGoesOutWithWhatArrived
 
 TEST_F(DispatchCycleTest, GroupCountZeroIsAlwaysCompleteAndTheLateItemMakesItsOwnTicket) {
     order({.group = 9, .groupCount = 0});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(cycle.GroupWaitCount, 0);
     EXPECT_EQ(ticketsPrinted(), 1);
     order({.group = 9, .groupCount = 0, .name = u"冰块"_s});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_EQ(ticketsPrinted(), 2);
     EXPECT_TRUE(ticketHas(1, u"冰块"_s));
     EXPECT_FALSE(ticketHas(1, u"百威啤酒"_s));
@@ -117,7 +117,7 @@ TEST_F(DispatchCycleTest, PaymentRowsNeitherCountNorPrintNorGetMarked) {
     const qint64 item = order({.group = 3, .groupCount = 1});
     const qint64 pay = order({.group = 3, .groupCount = 1, .name = u"现金"_s, .price = "100",
                               .flag = u"P"_s});
-    cycle.AutoPrintTimer();  // one item present of one expected: complete
+    cycle.tick();  // one item present of one expected: complete
     ASSERT_EQ(ticketsPrinted(), 1);
     EXPECT_FALSE(ticketHas(0, u"现金"_s));
     EXPECT_EQ(folio(item, u"F_IfPrinted"_s).toInt(), 1);
@@ -128,7 +128,7 @@ TEST_F(DispatchCycleTest, PaymentRowsNeitherCountNorPrintNorGetMarked) {
     // A group of two whose second row is a payment is still waiting for its second item.
     order({.group = 4, .groupCount = 2});
     order({.group = 4, .groupCount = 2, .flag = u"P"_s});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(cycle.GroupWaitCount, 1);
     EXPECT_EQ(ticketsPrinted(), 1);
 }
@@ -137,12 +137,12 @@ TEST_F(DispatchCycleTest, PrinterNumbersChooseTheItemsAndAnEmptyListCoversEveryP
     const qint64 bar = order({.group = 1, .printer = u"01"_s});
     const qint64 kitchen = order({.group = 1, .printer = u"02"_s, .name = u"炒饭"_s});
     order({.group = 2, .printer = u"03"_s, .name = u"果盘"_s});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_EQ(ticketsPrinted(), 1);
     EXPECT_FALSE(ticketHas(0, u"炒饭"_s));
     EXPECT_EQ(folio(bar, u"F_IfPrinted"_s).toInt(), 1);
     EXPECT_EQ(folio(kitchen, u"F_IfPrinted"_s).toInt(), 0);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(ticketsPrinted(), 1);  // printers 02 and 03 are not ours
 
     cycle.PrinterNos.clear();
@@ -165,7 +165,7 @@ TEST_F(DispatchCycleTest, TransferModeMarksTheWholeGroupAndPrintedOnlyForOurPrin
     const qint64 ours = order({.group = 9, .transClerkNo = u"007"_s, .transClerk = u"张三"_s});
     const qint64 kitchen = order({.group = 9, .printer = u"02"_s, .name = u"炒饭"_s});
 
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(presenter.shown, 0);  // the runner came with the items
     ASSERT_EQ(ticketsPrinted(), 1);
     EXPECT_TRUE(ticketHas(0, u"炒饭"_s));
@@ -183,7 +183,7 @@ TEST_F(DispatchCycleTest, TransferModeMarksTheWholeGroupAndPrintedOnlyForOurPrin
     // Without printer numbers only the transfer is written.
     cycle.PrinterNos.clear();
     const qint64 next = order({.group = 10, .transClerkNo = u"007"_s, .transClerk = u"张三"_s});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(folio(next, u"F_IfTransed"_s).toInt(), 1);
     EXPECT_EQ(folio(next, u"F_IfPrinted"_s).toInt(), 0);
     EXPECT_EQ(ticketsPrinted(), 2);
@@ -200,13 +200,13 @@ TEST_F(DispatchCycleTest, TransferModeWithoutARunnerWaitsForACard) {
     s.TransFoodLocate.clear();  // rooms without a location match a print point without one
     st.exec(u"update OK_Room set R_TransFoodLocate=''"_s);
 
-    cycle.AutoPrintTimer();  // nobody swipes
+    cycle.tick();  // nobody swipes
     EXPECT_EQ(presenter.shown, 1);
     EXPECT_TRUE(presenter.labelVisibleAtShow.value(0));
     EXPECT_EQ(folio(id, u"F_IfTransed"_s).toInt(), 0);
 
     presenter.script = {ScriptedPresenter::swipe(u" 0012345678 "_s)};
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(presenter.shown, 2);
     EXPECT_EQ(ticketsPrinted(), 1);
     EXPECT_EQ(folio(id, u"F_IfTransed"_s).toInt(), 1);
@@ -233,7 +233,7 @@ TEST_F(DispatchCycleTest, PrintFirstThenShowMarksTheGroupHoweverTheWindowCloses)
         int ticketsWhenShown = -1;
         v.presenter.onShow = [&](SelectPrint&) { ticketsWhenShown = v.ticketsPrinted(); };
         v.presenter.script = {ScriptedPresenter::click(close)};
-        v.cycle.AutoPrintTimer();
+        v.cycle.tick();
         EXPECT_EQ(ticketsWhenShown, 1);
         EXPECT_EQ(v.ticketsPrinted(), 1);
         EXPECT_EQ(v.folio(id, u"F_IfPrinted"_s).toInt(), 1);
@@ -245,12 +245,12 @@ TEST_F(DispatchCycleTest, AskFirstPrintsOnOkAndLeavesTheGroupPendingOnCancel) {
     st.sys().ManuSelectMode = 0;
     const qint64 id = order({.group = 1});
     presenter.script = {ScriptedPresenter::click(Step::Cancel)};
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(ticketsPrinted(), 0);
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 0);
 
     presenter.script = {ScriptedPresenter::click(Step::Ok)};
-    cycle.AutoPrintTimer();  // the cancelled group comes back
+    cycle.tick();  // the cancelled group comes back
     EXPECT_EQ(presenter.shown, 2);
     EXPECT_EQ(ticketsPrinted(), 1);
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 1);
@@ -271,7 +271,7 @@ TEST_F(DispatchCycleTest, RunnerCardNamesTheRunnerAndOkPrintsWhenPrintModeIsOne)
         EXPECT_EQ(w.modalResult(), ModalResult::None);
     };
     presenter.script = {ScriptedPresenter::click(Step::Ok)};
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(ticketsAfterCard, 0);
     EXPECT_EQ(ticketsPrinted(), 1);
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 1);
@@ -290,7 +290,7 @@ TEST_F(DispatchCycleTest, PrinterFailureLeavesTheGroupPendingUntilThePrinterIsBa
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 0);
     EXPECT_EQ(dispatched, 0);
     canvas.refuseWith.reset();
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(folio(id, u"F_IfPrinted"_s).toInt(), 1);
     EXPECT_EQ(dispatched, 1);
 }
@@ -301,7 +301,7 @@ TEST_F(DispatchCycleTest, GivenRunnerWhosTicketFailsLeavesTheGroupPending) {
     st.exec(u"update OK_Room set R_TransFoodLocate=''"_s);
     const qint64 id = order({.group = 1, .transClerkNo = u"007"_s, .transClerk = u"张三"_s});
     canvas.refuseWith = PrinterFault::Offline;
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(folio(id, u"F_IfTransed"_s).toInt(), 0);
 }
 
@@ -320,7 +320,7 @@ TEST_F(DispatchCycleTest, HallDispatchPointPrintsPayFirstItemsOnlyOnceSettled) {
     EXPECT_EQ(folio(freed, u"F_IfPrinted"_s).toInt(), 0);
 
     st.exec(u"update Folio set F_SettleFlag=1 where F_ID=?"_s, {unpaid});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(ticketsPrinted(), 2);
     EXPECT_EQ(folio(unpaid, u"F_IfPrinted"_s).toInt(), 1);
 }
@@ -334,12 +334,12 @@ TEST_F(DispatchCycleTest, TicksInsideATickReturnAtOnceAndPauseStopsTheCycle) {
         EXPECT_TRUE(cycle.AutoPrintBusy);
         EXPECT_EQ(cycle.confirmationWindow(), &w);
         const int before = presenter.shown;
-        cycle.AutoPrintTimer();  // the timer firing inside the window's loop
+        cycle.tick();  // the timer firing inside the window's loop
         nestedWindows += presenter.shown - before;
         w.btnPauseAutoPrintClick();
     };
     presenter.script = {ScriptedPresenter::click(Step::Ok)};
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(nestedWindows, 0);
     EXPECT_FALSE(cycle.AutoPrintBusy);
     EXPECT_EQ(cycle.confirmationWindow(), nullptr);
@@ -361,27 +361,27 @@ TEST_F(DispatchCycleTest, PauseButtonTogglesWithItsCaptionsAndMessage) {
     EXPECT_TRUE(cycle.AutoPrintPaused);
     EXPECT_EQ(st.prompter().texts, QStringList{u"已暂停打单!"_s});
     order({.group = 1});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(ticketsPrinted(), 0);
     cycle.btnPauseAutoPrintClick();
     EXPECT_FALSE(cycle.AutoPrintPaused);
     EXPECT_EQ(cycle.pauseCaption(), u"暂停打单"_s);
     EXPECT_EQ(st.prompter().texts.size(), 1);
     EXPECT_EQ(captions, (QStringList{u"继续打单"_s, u"暂停打单"_s}));
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(ticketsPrinted(), 1);
 }
 
 TEST_F(DispatchCycleTest, DispatchedListHoldsTheNewest26ItemsNewestGroupFirst) {
     for (int g = 1; g <= 30; ++g) {
         order({.group = g, .name = u"项目"_s + QString::number(g)});
-        cycle.AutoPrintTimer();
+        cycle.tick();
     }
     order({.group = 31, .printer = u"02"_s});  // another print point's item never shows
     int refreshed = 0;
     QObject::connect(&cycle, &DispatchCycle::printedListChanged, &cycle,
                      [&](const QList<QSqlRecord>&) { ++refreshed; });
-    cycle.AutoPrintTimer();  // nothing pending: the list is still refreshed
+    cycle.tick();  // nothing pending: the list is still refreshed
     ASSERT_EQ(refreshed, 1);
     const QList<QSqlRecord>& rows = cycle.printedRows();
     ASSERT_EQ(rows.size(), 26);
@@ -394,7 +394,7 @@ TEST_F(DispatchCycleTest, DispatchedListHoldsTheNewest26ItemsNewestGroupFirst) {
 TEST_F(DispatchCycleTest, PackageChildrenAreIndentedOnTheTicketAndInTheList) {
     order({.group = 1, .name = u"豪华套餐"_s});
     order({.group = 1, .name = u"果盘"_s, .packChild = 1});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_EQ(cycle.printedRows().size(), 2);
     EXPECT_EQ(cycle.printedRows().at(1).value(u"FoodName"_s).toString(), u"  果盘"_s);
     EXPECT_TRUE(ticketHas(0, u"  果盘"_s));
@@ -419,7 +419,7 @@ TEST_F(DispatchCycleTest, ErrorsEndTheTickAndLeaveTheCycleReady) {
         DispatchVenue v;
         v.order({.group = 1});
         c.breakIt(v);
-        EXPECT_ANY_THROW(v.cycle.AutoPrintTimer());
+        EXPECT_ANY_THROW(v.cycle.tick());
         EXPECT_FALSE(v.cycle.AutoPrintBusy);
         EXPECT_EQ(v.cycle.confirmationWindow(), nullptr);
         EXPECT_EQ(v.ticketsPrinted(), 0);
@@ -462,14 +462,14 @@ void breakTheLink(DispatchVenue& v) {
 TEST_F(DispatchCycleTest, ALostLinkIsReportedOnceThenTicksWaitQuietly) {
     order({.group = 1});
     breakTheLink(*this);
-    EXPECT_THROW(cycle.AutoPrintTimer(), DbError);
+    EXPECT_THROW(cycle.tick(), DbError);
     EXPECT_FALSE(st.db().isOpen());
     QFile log(st.dir() + u"/SQLError.log"_s);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Folio"));
     // Closed: nothing runs and nothing is raised until the link is rebuilt.
-    EXPECT_NO_THROW(cycle.AutoPrintTimer());
-    EXPECT_NO_THROW(cycle.AutoPrintTimer());
+    EXPECT_NO_THROW(cycle.tick());
+    EXPECT_NO_THROW(cycle.tick());
     EXPECT_FALSE(cycle.AutoPrintBusy);
     EXPECT_EQ(ticketsPrinted(), 0);
 }
@@ -499,7 +499,7 @@ TEST_F(DispatchCycleTest, PauseInTheRunnersWindowClosesItAndLeavesTheGroupPendin
     const qint64 beer = order({.group = 1, .groupCount = 1});
     OpenWindow windows;
     cycle.setPresenter(&windows);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_NE(windows.window, nullptr);
     EXPECT_TRUE(cycle.awaitingConfirmation());
     windows.window->btnPauseAutoPrintClick();
@@ -512,7 +512,7 @@ TEST_F(DispatchCycleTest, PauseInTheRunnersWindowClosesItAndLeavesTheGroupPendin
     EXPECT_TRUE(st.prompter().texts.isEmpty());
 
     cycle.setPaused(false);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_NE(windows.window, nullptr);  // shown again for its card
     windows.window->CheckRunnerCard(u"0012345678"_s);
     QCoreApplication::processEvents();

@@ -111,7 +111,7 @@ TEST(DispatchScheduler, AnOrderBetweenTicksGoesOutOnTheNextLook) {
         v.st.sys(), v.cycle, &tickTimer,
         [&] {
             ++ticks;
-            v.cycle.AutoPrintTimer();
+            v.cycle.tick();
         },
         &v.cycle);
     scheduler->lookTimer().stop();

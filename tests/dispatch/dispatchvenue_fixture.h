@@ -137,7 +137,7 @@ public:
         return false;
     }
     void ticks(int count) {
-        for (int i = 0; i < count; ++i) cycle.AutoPrintTimer();
+        for (int i = 0; i < count; ++i) cycle.tick();
     }
 
     TestStation st;

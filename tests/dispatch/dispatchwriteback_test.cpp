@@ -131,7 +131,7 @@ TEST_F(DispatchWriteBackTest, GroupWhoseDataFailsIsSetAsideAndTheOthersGoOut) {
     QObject::connect(&cycle, &DispatchCycle::setAsideChanged, &cycle,
                      [&](const QString& text) { shown << text; });
     for (int failure = 1; failure <= 3; ++failure) {
-        EXPECT_THROW(cycle.AutoPrintTimer(), DbError) << failure;
+        EXPECT_THROW(cycle.tick(), DbError) << failure;
         EXPECT_FALSE(cycle.AutoPrintBusy);
         EXPECT_EQ(cycle.setAsideText().isEmpty(), failure < 3);
     }
@@ -147,10 +147,10 @@ TEST_F(DispatchWriteBackTest, GroupWhoseDataFailsIsSetAsideAndTheOthersGoOut) {
     EXPECT_NO_THROW(ticks(2));  // nothing else to do while it is set aside
 
     st.clock().advanceMs(61 * 1000);
-    EXPECT_THROW(cycle.AutoPrintTimer(), DbError);  // its minute is over: tried again
+    EXPECT_THROW(cycle.tick(), DbError);  // its minute is over: tried again
     EXPECT_TRUE(cycle.setAsideText().isEmpty());
     st.exec(u"update Folio set F_InputGroupCount=1 where F_ID=?"_s, {bad});  // mended
-    EXPECT_NO_THROW(cycle.AutoPrintTimer());
+    EXPECT_NO_THROW(cycle.tick());
     EXPECT_EQ(folio(bad, u"F_IfPrinted"_s).toInt(), 1);
 }
 
@@ -175,23 +175,23 @@ TEST_F(DispatchWriteBackTest, CompleteGroupsGoAtOnceAndSayTheyWentOut) {
     int wentOut = 0;
     QObject::connect(&cycle, &DispatchCycle::groupWentOut, &cycle, [&] { ++wentOut; });
     order({.group = 1, .groupCount = 1});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_TRUE(waits.isEmpty());
     EXPECT_EQ(wentOut, 1);
 
     order({.group = 2, .groupCount = 0});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(waits, QList<int>{800});
     EXPECT_EQ(wentOut, 2);
 
     order({.group = 3, .groupCount = 2});
     waits.clear();
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(waits, QList<int>{800});
     EXPECT_EQ(cycle.GroupWaitCount, 1);
     EXPECT_EQ(wentOut, 2);
 
-    cycle.AutoPrintTimer();  // nothing found: no signal
+    cycle.tick();  // nothing found: no signal
     EXPECT_EQ(wentOut, 2);
 }
 
@@ -269,7 +269,7 @@ TEST(DispatchWriteBack, AKillBetweenThePrintersAcceptanceAndTheWindowsCloseMarks
             dying.setPresenter(&window);
             dying.setWait([](int) {});
             dying.PrinterNos = {u"01"_s};
-            dying.AutoPrintTimer();
+            dying.tick();
             ASSERT_EQ(window.opened, 1);
             ASSERT_TRUE(dying.awaitingConfirmation());
             ASSERT_EQ(v.ticketsPrinted(), 1);
@@ -282,8 +282,8 @@ TEST(DispatchWriteBack, AKillBetweenThePrintersAcceptanceAndTheWindowsCloseMarks
         again.setPresenter(&v.presenter);
         again.setWait([](int) {});
         again.PrinterNos = {u"01"_s};
-        again.AutoPrintTimer();
-        again.AutoPrintTimer();
+        again.tick();
+        again.tick();
         EXPECT_EQ(v.ticketsPrinted(), 1);
         EXPECT_EQ(v.presenter.shown, 0);
         EXPECT_EQ(v.folio(beer, c.markColumn).toInt(), 1);

@@ -63,7 +63,7 @@ TEST(LinkHealing, ALinkKilledMidTickHealsByItselfAndNothingIsHalfWritten) {
 
     killTheLinkAtThePrintedMark(st);
     try {
-        cycle.AutoPrintTimer();
+        cycle.tick();
     } catch (const DbError&) {
         // reported once by the general error report
     }
@@ -74,7 +74,7 @@ TEST(LinkHealing, ALinkKilledMidTickHealsByItselfAndNothingIsHalfWritten) {
     QElapsedTimer timer;
     timer.start();
     while (!st.db().isOpen() && timer.elapsed() < 3000) {
-        cycle.AutoPrintTimer();
+        cycle.tick();
         WaitMs(10);
     }
     ASSERT_TRUE(st.db().isOpen()) << healer.statusText().toStdString();
@@ -85,12 +85,12 @@ TEST(LinkHealing, ALinkKilledMidTickHealsByItselfAndNothingIsHalfWritten) {
 
     // The fault is gone; the next tick dispatches the group whole, once.
     st.exec(u"drop trigger KillTheLink"_s);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(marked(st, u"F_IfTransed"_s), 3);
     EXPECT_EQ(marked(st, u"F_IfPrinted"_s), 3);
     EXPECT_EQ(st.scalar(u"select count(distinct F_TransGroupID) from Folio"_s).toInt(), 1);
     const qsizetype tickets = canvas.documents.size();
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_EQ(canvas.documents.size(), tickets);  // nothing left to print
     EXPECT_EQ(healer.statusText(), QString::fromUtf16(kLinkRecoveredText));
 }

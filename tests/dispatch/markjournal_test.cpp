@@ -82,7 +82,7 @@ TEST(MarkJournal, LivesInTheStateFolderOfThePrintPoint) {
 TEST(DispatchQuantities, AQuantityBeyondTheRangeIsRefusedNotPrintedWrapped) {
     DispatchVenue v;
     const qint64 id = v.order({.group = 3, .groupCount = 1, .quantity = "1000000000000000"});
-    EXPECT_THROW(v.cycle.AutoPrintTimer(), MoneyRangeError);
+    EXPECT_THROW(v.cycle.tick(), MoneyRangeError);
     EXPECT_FALSE(v.cycle.AutoPrintBusy);
     EXPECT_EQ(v.ticketsPrinted(), 0);
     EXPECT_EQ(v.folio(id, u"F_IfPrinted"_s).toInt(), 0);

@@ -15,6 +15,7 @@
 #include "dispatchvenue_fixture.h"
 #include "link/linkhealer.h"
 #include "ticket_fixture.h"
+#include "support/eventlooplag.h"
 #include "venuefaults_fixture.h"
 
 using namespace servora;
@@ -125,7 +126,7 @@ public:
                 }
             }
             try {
-                cycle->AutoPrintTimer();
+                cycle->tick();
             } catch (const std::exception&) {
                 ++reported;  // what the general error report would show
             }
@@ -134,17 +135,14 @@ public:
                 loop.quit();
             }
         });
-        QElapsedTimer sinceLast;
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-            longestStallMs = std::max(longestStallMs, sinceLast.restart());
-        });
+        EventLoopLag lag;
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         tick.start();
-        watch.start();
-        sinceLast.start();
+        lag.start();
         loop.exec();
+        lag.stop();
+        longestStallMs = lag.longestMs();
+        blockedShare = lag.blockedShare();
         healer.stop();
         return done;
     }
@@ -158,7 +156,17 @@ public:
     QStringList setAsideTexts;
     int reported = 0;
     qint64 longestStallMs = 0;
+    double blockedShare = 0;
 };
+
+// The statement the fault stopped, as the day's error file names it ("[语句: COMMIT]").
+QString failedStatement(TSysset& sys) {
+    for (const QString& line : ErrorLines(sys)) {
+        const qsizetype at = line.indexOf(u"[语句: "_s);
+        if (at >= 0) return line.mid(at + 5).chopped(1);
+    }
+    return {};
+}
 
 void runTable(bool restart) {
     for (const Moment moment : {Moment::Now, Moment::PrinterAccepted, Moment::WriteBackStatement, Moment::Commit}) {
@@ -177,6 +185,8 @@ void runTable(bool restart) {
             for (const QString& line : ErrorLines(r.v.st.sys()))
                 EXPECT_FALSE(line.contains(u"数据有误"_s) || line.contains(u"无法出品"_s)) << line.toStdString();
             EXPECT_LT(r.longestStallMs, 2000) << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
+            std::printf("ROW %s x %s: %s blocked %.2f\n", momentName(moment), faultName(fault),
+                        failedStatement(r.v.st.sys()).toUtf8().constData(), r.blockedShare);
             EXPECT_FALSE(QFile::exists(MarkJournal::pathFor(r.v.st.sys())));
             // The fault did bite: noted in the day's error file.
             EXPECT_FALSE(ErrorLines(r.v.st.sys()).isEmpty());

@@ -185,7 +185,7 @@ TEST_F(ViewFolioTest, AReturnMadeInTheViewerIsPrintedByTheNextTickAsAReturnTicke
     output.canvas = &canvas;
     cycle.setTicketOutput(output);
     cycle.setWait([](int) {});
-    cycle.AutoPrintTimer();
+    cycle.tick();
 
     ASSERT_EQ(canvas.documents.size(), 1);
     const QStringList texts = canvas.texts(0);

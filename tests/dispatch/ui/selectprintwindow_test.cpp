@@ -99,9 +99,9 @@ TEST_F(SelectPrintWindowTest, CardWhileTheWindowIsOpenDispatchesTheGroup) {
 
     SelectPrintPresenter windows(nullptr, &router);
     cycle.setPresenter(&windows);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_TRUE(cycle.awaitingConfirmation());
-    cycle.AutoPrintTimer();  // returns at once: a tick is in progress
+    cycle.tick();  // returns at once: a tick is in progress
     const int shownInside = ticketsPrinted();
     QCoreApplication::processEvents();
     const bool routed = router.route(u"0012345678"_s);
