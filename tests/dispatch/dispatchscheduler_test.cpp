@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include "dispatch/dispatchscheduler.h"
 #include "dispatchvenue_fixture.h"
@@ -142,4 +143,47 @@ TEST(DispatchScheduler, AnOrderBetweenTicksGoesOutOnTheNextLook) {
     scheduler->lookForWork();
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(v.ticketsPrinted(), 2);
+}
+
+// With a safety net and the looks running, an idle station's timer ticks read nothing and
+// run nothing: only work waiting or the net's interval runs the full tick.
+TEST(DispatchScheduler, AnIdleStationRunsTheFullTickOnlyForWorkOrTheSafetyNet) {
+    QTimer tickTimer;
+    tickTimer.setInterval(3'600'000);
+    tickTimer.start();
+    bool waiting = false;
+    int reads = 0;
+    int ticks = 0;
+    DispatchScheduler::Hooks hooks;
+    hooks.mayLook = [] { return true; };
+    hooks.readMarker = [&] {
+        ++reads;
+        return std::optional<PendingMarker>(PendingMarker{10, 2});
+    };
+    hooks.runTick = [&] { ++ticks; };
+    hooks.workWaiting = [&] { return waiting; };
+    hooks.safetyNetMs = 300;
+    DispatchScheduler scheduler(&tickTimer, hooks);
+    ASSERT_TRUE(scheduler.lookTimer().isActive());
+    scheduler.lookTimer().setInterval(3'600'000);  // looks come from the test
+
+    scheduler.fullTick();  // the first one always runs
+    EXPECT_EQ(ticks, 1);
+    const int readsAfterFirst = reads;
+    scheduler.fullTick();
+    scheduler.fullTick();
+    EXPECT_EQ(ticks, 1);               // quiet: nothing to do
+    EXPECT_EQ(reads, readsAfterFirst);  // and nothing read
+    waiting = true;                    // a group waits for its rest
+    scheduler.fullTick();
+    EXPECT_EQ(ticks, 2);
+    waiting = false;
+    scheduler.fullTick();
+    EXPECT_EQ(ticks, 2);
+    QThread::msleep(350);  // the safety net's interval passes
+    scheduler.fullTick();
+    EXPECT_EQ(ticks, 3);
+    scheduler.lookTimer().stop();  // without looks every timer tick runs
+    scheduler.fullTick();
+    EXPECT_EQ(ticks, 4);
 }

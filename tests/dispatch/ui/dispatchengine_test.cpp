@@ -14,12 +14,12 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/dispatchengine.h"
 #include "dispatch/dispatchrunner.h"
+#include "dispatch/ui/confirmationwindows.h"
 #include "dispatch/ui/selectprintwindow.h"
 #include "link/query.h"
 #include "platform/cardreader/cardrouting.h"
 #include "platform/printing/canvasfactory.h"
 #include "platform/printing/recordingcanvas.h"
-#include "shell/mainwindow.h"
 #include "support/eventlooplag.h"
 #include "support/teststation.h"
 
@@ -29,11 +29,10 @@ using namespace servora::testing;
 
 // The window thread's promise while the engine prints: it never waits on the database or a
 // printer, and a window that a person opens never holds printing up. The station runs as in
-// the program: the main window, its engine on a thread of its own, a venue file.
+// the program: its engine on a thread of its own over a venue file, the confirmation
+// windows on the window thread.
 
 namespace {
-
-QString plainDecode(const QString& stored) { return stored; }
 
 // Serves the window thread's events until `done` or the time is up.
 bool serveUntil(const std::function<bool()>& done, int ms) {
@@ -67,6 +66,8 @@ private:
     quint16 port_ = 0;
 };
 
+// The window thread as the main window makes it: the engine on a thread of its own over a
+// venue file, its confirmation windows, the banner's count asked for every 1.2 s.
 class EngineStation {
 public:
     EngineStation() : st(TestStation::Storage::File) {
@@ -78,22 +79,39 @@ public:
         st.insert(u"OK_Room"_s, {{"R_No", u"V01"_s}});
         st.insert(u"Master"_s, {{"MT_ID", u"M1"_s}, {"R_No", u"V01"_s}, {"MT_State", u"1"_s},
                                 {"MT_SettleMode", 0}, {"MT_LowLimitMoney", 0}});
+        refresh.setInterval(1200);
+        QObject::connect(&refresh, &QTimer::timeout, &refresh, [this] {
+            runner->post([](DispatchEngine& engine) { engine.refreshStatus(); });
+        });
     }
-    ~EngineStation() { window.reset(); }
+    ~EngineStation() {
+        refresh.stop();
+        windows.reset();
+        runner.reset();
+    }
 
-    // The main window with its engine; `output` none: the recording canvas.
-    void open(std::function<void(TfrmMain&)> beforeStart = {}) {
-        window = std::make_unique<TfrmMain>(st.sys(), plainDecode);
-        window->PrinterNos = {u"01"_s};
-        window->setTicketOutput(TicketOutput{&canvas, u"金樽KTV"_s, {}});
-        window->setCardRouter(&router);
-        QObject::connect(&window->dispatchCycle(), &DispatchCycle::groupDispatched, window.get(),
+    // Starts the engine; `printer`: a printer of its own, made on its thread.
+    void open(DispatchEngine::CanvasMaker printer = {}) {
+        runner = std::make_unique<DispatchRunner>(st.sys(), DispatchRunner::modeFor(st.sys()));
+        windows = std::make_unique<ConfirmationWindows>(*runner, st.prompter(), &host);
+        windows->setCardRouter(&router);
+        DispatchEngine* engine = &runner->engine();
+        QObject::connect(&engine->cycle(), &DispatchCycle::groupDispatched, &host,
                          [this](const DispatchedGroupInfo& info) {
                              dispatched.append({info.InputGroupID, clock.elapsed()});
                          });
-        if (beforeStart) beforeStart(*window);
+        QObject::connect(engine, &DispatchEngine::statusChanged, &host,
+                         [this](const DispatchStatus& s) { status = s; });
         clock.start();
-        window->startDispatch();
+        runner->applySettings();
+        const TicketOutput output{&canvas, u"金樽KTV"_s, {}};
+        runner->post([output, printer](DispatchEngine& e) {
+            if (printer) e.makeTicketOutput(printer, u"金樽KTV"_s, {});
+            else e.setTicketOutput(output);
+            e.setPrinterNos({u"01"_s});
+            e.start();
+        });
+        refresh.start();
     }
     void order(int group, int groupCount, const QString& name = u"百威啤酒"_s) {
         st.insert(u"Folio"_s, {{"MT_ID", u"M1"_s}, {"F_InputGroupID", group},
@@ -115,18 +133,20 @@ public:
     }
     bool waitOut(int group, int ms) { return serveUntil([&] { return wentOutAt(group) >= 0; }, ms); }
     void pause(bool paused) {
-        if (window->AutoPrintPaused != paused) {
-            window->btnPauseAutoPrint->click();
-            window->dispatch().sync();
-        }
+        runner->post([paused](DispatchEngine& e) { e.setPaused(paused); });
+        runner->sync();
     }
 
     TestStation st;
     RecordingCanvas canvas;
     CardRouter router;
-    std::unique_ptr<TfrmMain> window;
+    QWidget host;
+    QTimer refresh;
+    std::unique_ptr<DispatchRunner> runner;
+    std::unique_ptr<ConfirmationWindows> windows;
     QElapsedTimer clock;
     QList<std::pair<QString, qint64>> dispatched;
+    DispatchStatus status;
 };
 
 constexpr qint64 kLagLimitMs = 100;
@@ -137,7 +157,7 @@ constexpr int kHoldMs = 20'000;
 TEST(DispatchEngine, RunsOnAThreadOfItsOwnForAVenueFile) {
     EngineStation s;
     s.open();
-    EXPECT_TRUE(s.window->dispatch().ownThread());
+    EXPECT_TRUE(s.runner->ownThread());
     s.order(1, 1);
     ASSERT_TRUE(s.waitOut(1, 10'000));
     EXPECT_EQ(s.st.scalar(u"select count(*) from Folio where F_IfPrinted=1"_s).toInt(), 1);
@@ -160,7 +180,6 @@ TEST(DispatchEngine, AWriteLockHeldElsewhereNeverReachesTheWindowThread) {
 
     EventLoopLag lag;
     lag.start();
-    s.window->boardTimer->start();  // the board's refresh and the banner run meanwhile
     serveUntil([] { return false; }, kHoldMs);
     lag.stop();
     EXPECT_EQ(s.wentOutAt(2), -1);  // the counter and the marking wait for the lock
@@ -170,7 +189,7 @@ TEST(DispatchEngine, AWriteLockHeldElsewhereNeverReachesTheWindowThread) {
     EXPECT_LT(lag.percentileMs(0.99), kLagLimitMs) << "longest " << lag.longestMs() << " ms";
     EXPECT_LT(lag.blockedShare(), 0.05);
     ASSERT_TRUE(s.waitOut(2, 10'000));
-    s.window->dispatch().sync();
+    s.runner->sync();
     EXPECT_EQ(s.timesOut(2), 1);
     EXPECT_EQ(s.canvas.documents.size(), 2);
 }
@@ -181,13 +200,7 @@ TEST(DispatchEngine, APrinterThatDoesNotAnswerNeverReachesTheWindowThread) {
     SilentPrinter printer;
     EngineStation s;
     s.st.sys().PrinterAcceptTimeout = kHoldMs / 1000;
-    s.open([&](TfrmMain& window) {
-        window.setDispatchPrinter(
-            [target = printer.target()] {
-                return MakeTicketCanvas(target, nullptr, kHoldMs / 1000);
-            },
-            u"金樽KTV"_s, {});
-    });
+    s.open([target = printer.target()] { return MakeTicketCanvas(target, nullptr, kHoldMs / 1000); });
     s.order(1, 1);
     EventLoopLag lag;
     lag.start();
@@ -198,10 +211,10 @@ TEST(DispatchEngine, APrinterThatDoesNotAnswerNeverReachesTheWindowThread) {
     s.pause(true);  // waits for the engine to give up on the printer
     EXPECT_EQ(s.wentOutAt(1), -1);
     EXPECT_EQ(s.st.scalar(u"select count(*) from Folio where F_IfPrinted=1"_s).toInt(), 0);
-    s.window->updateAttention();
-    s.window->dispatch().sync();
+    s.runner->post([](DispatchEngine& e) { e.refreshStatus(); });
+    s.runner->sync();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(s.window->dispatchStatus().printerFault.isEmpty());
+    EXPECT_FALSE(s.status.printerFault.isEmpty());
 }
 
 // Every statement answers 200 ms late (a slow link to the venue server): the groups go out
@@ -215,7 +228,6 @@ TEST(DispatchEngine, ASlowDatabaseNeverReachesTheWindowThread) {
     s.pause(false);
     EventLoopLag lag;
     lag.start();
-    s.window->boardTimer->start();
     const bool allOut = serveUntil([&] { return s.dispatched.size() >= 3; }, 60'000);
     lag.stop();
     SetStatementDelayForTests(0);
