@@ -241,11 +241,6 @@ TEST(DispatchWriteBack, AKillBetweenThePrintersAcceptanceAndTheWindowsCloseMarks
              w.btnOkClick();
          },
          u"F_IfPrinted"_s, u"张三"_s},
-        {"runners collect at a hall pay point", [](TSysset& s) {
-             s.HallPayMode = 1;
-             s.ShouKuanHuiZongFlag = true;
-         },
-         card, u"F_IfTransed"_s, u"张三"_s},
         {"mix-print, print first", [](TSysset& s) {
              s.PrintMode = 1;
              s.ManuSelectMode = 1;

@@ -140,9 +140,12 @@ TEST_F(SelectPrintTest, OkNeedsARunnerWhenCardsAreRequired) {
     EXPECT_EQ(w->modalResult(), ModalResult::Ok);
 }
 
-TEST_F(SelectPrintTest, PauseAsksTheCycleAndKeepsTheWindowOpen) {
+// Paused, the window has nothing to wait for: it asks the cycle to pause and closes as
+// cancelled, so that its group stays pending.
+TEST_F(SelectPrintTest, PauseAsksTheCycleAndClosesTheWindowAsCancelled) {
     auto w = makeWindow();
     w->btnPauseAutoPrintClick();
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(w->modalResult(), ModalResult::None);
+    EXPECT_EQ(w->modalResult(), ModalResult::Cancel);
+    EXPECT_FALSE(w->ticketPrinted());
 }

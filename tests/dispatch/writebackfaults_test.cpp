@@ -29,7 +29,11 @@ using Moment = VenueFaults::Moment;
 
 const char* faultName(Fault f) {
     switch (f) {
-        case Fault::LockHeld: return "lock held";
+        // Before the print and when the printer took the ticket another program holds the
+        // write lock for real; at the marking statement and its COMMIT the station's own
+        // transaction already has it, and the row stands for a lock timeout on the venue's
+        // server (SQL Server's 1222), given by the file layer as BUSY.
+        case Fault::LockHeld: return "lock held (at the marking: lock timeout)";
         case Fault::DiskFull: return "disk full";
         case Fault::IoError: return "I/O error";
         case Fault::LinkClosed: return "link closed";
@@ -185,8 +189,23 @@ void runTable(bool restart) {
             for (const QString& line : ErrorLines(r.v.st.sys()))
                 EXPECT_FALSE(line.contains(u"数据有误"_s) || line.contains(u"无法出品"_s)) << line.toStdString();
             EXPECT_LT(r.longestStallMs, 2000) << ErrorLines(r.v.st.sys()).join(u"\n"_s).toStdString();
-            std::printf("ROW %s x %s: %s blocked %.2f\n", momentName(moment), faultName(fault),
-                        failedStatement(r.v.st.sys()).toUtf8().constData(), r.blockedShare);
+            // Which statement the fault stopped. On the embedded venue (WAL) nothing reaches
+            // the file before COMMIT, so a disk, I/O or link fault begun when the printer
+            // took the ticket or at the marking statement stops the same COMMIT as one begun
+            // there: one path, asserted as such. Only the lock held by another program at
+            // "printer accepted" stops the marking's BEGIN IMMEDIATE; before the print the
+            // fault stops the print group counter and nothing of the marking is noted.
+            const QString statement = failedStatement(r.v.st.sys());
+            if (moment == Moment::Now)
+                EXPECT_TRUE(statement.isEmpty()) << statement.toStdString();
+            else if (moment == Moment::PrinterAccepted && fault == Fault::LockHeld)
+                EXPECT_EQ(statement, u"BEGIN IMMEDIATE"_s);
+            else
+                EXPECT_EQ(statement, u"COMMIT"_s);
+            // The loop that runs the ticks is blocked by their bounded waits only: measured
+            // as a share of the run, never the whole of it.
+            RecordProperty("blocked_share_percent", static_cast<int>(r.blockedShare * 100));
+            EXPECT_LT(r.blockedShare, 0.995);
             EXPECT_FALSE(QFile::exists(MarkJournal::pathFor(r.v.st.sys())));
             // The fault did bite: noted in the day's error file.
             EXPECT_FALSE(ErrorLines(r.v.st.sys()).isEmpty());
