@@ -209,6 +209,9 @@ void DbConnection::execScript(const QString& script) {
         return;
     }
     QSqlQuery query(database());
+    // Forward only, so that it goes as a plain batch: a scrollable query would run it inside a
+    // server cursor procedure, where a BEGIN TRAN or a SET ends up in the wrong scope.
+    query.setForwardOnly(true);
     if (!query.exec(script))
         throw DbError(query.lastError().text(), FaultOfFailedStatement(*this, query), script);
 }

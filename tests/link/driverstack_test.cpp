@@ -86,6 +86,18 @@ TEST_F(DriverStack, LogsInAndSetsTheLockWaitForTheSession) {
     ASSERT_EQ(sets.size(), 1);
     EXPECT_EQ(sets[0].kind, TdsRequest::Batch);
     EXPECT_EQ(sets[0].sql, u"SET LOCK_TIMEOUT 1000"_s);
+
+    // A transaction's statements go as batches of their own too.
+    {
+        Transaction tx(db());
+        SqlQuery(db(), u"update Folio set F_IfPrinted=1 where F_ID=?"_s).bind(7).exec();
+        tx.commit();
+    }
+    for (const char16_t* statement : {u"BEGIN TRAN", u"COMMIT TRAN"}) {
+        const QList<TdsRequest> sent = server_.requestsWith(QString::fromUtf16(statement));
+        ASSERT_EQ(sent.size(), 1) << QString::fromUtf16(statement).toStdString();
+        EXPECT_EQ(sent[0].kind, TdsRequest::Batch) << QString::fromUtf16(statement).toStdString();
+    }
 }
 
 // Each server error and each way the link can break, as the real driver reports it, lands in
