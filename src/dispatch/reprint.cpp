@@ -32,7 +32,8 @@ SqlPart ReprintStatements::doneCondition() const {
     const DispatchMode& mode = statements_.mode();
     if (mode.mixPrint)
         return SqlPart(u" (F_IfMixPrinted=0) And (F_MixPrinterNo"_s + mode.mixPrintTimes + u"=?)"_s, {printPointNo_});
-    if (mode.transfer()) return SqlPart(u" (F_IfTransed=1) And (R.R_TransFoodLocate=?)"_s, {transFoodLocate_});
+    // The room's runner location matches the print point's as dispatch matched it ("02" is 2).
+    if (mode.transfer()) return SqlPart(u" (F_IfTransed=1)"_s) + statements_.locationFilter();
     return SqlPart(u" (F_IfPrinted=1) And (F_OutPrintSetNo=?)"_s, {printPointNo_});
 }
 

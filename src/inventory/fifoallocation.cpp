@@ -7,6 +7,8 @@
 #include "inventory/stocklines.h"
 #include "inventory/stockstatements.h"
 #include "link/connection.h"
+#include "link/dberror.h"
+#include "link/dbfault.h"
 #include "link/dbhelpers.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -16,6 +18,9 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 namespace {
+
+// The name of the application lock every station's stock draws take on SQL Server.
+const QString kStockDrawLock = u"servora.stock-draws"_s;
 
 QList<StockBatch> readBatches(SqlQuery& q, bool carriedForward) {
     q.exec();
@@ -146,6 +151,7 @@ Money AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLin
                    int documentId, Money quantity) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
+    LockStockDraws(sys);
     std::map<Money, int> lineOfPrice;  // one line per distinct unit price
     const QList<Draw> draws = drawFifo(sys, goodsNo, warehouse, quantity, [&](Money price) {
         auto known = lineOfPrice.find(price);
@@ -178,6 +184,7 @@ Money AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& li
                         int documentId, Money quantity, Money unitPrice) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
+    LockStockDraws(sys);
     const Money quantityToDraw = qMin(quantity, qMax(Money(), batchRemaining(sys, batchId)));
     if (quantityToDraw <= Money()) return Money();
     Draw draw;
@@ -204,6 +211,7 @@ Money AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& li
 Money RedrawLine(TSysset& sys, const QString& warehouse, StockLineSet& lines, StockLine line) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
+    LockStockDraws(sys);
     // The line's own draws go first, so that they do not stand in its way.
     DeleteLineDraws(sys, line.DJMX_ID);
     const QList<Draw> draws = drawFifo(sys, line.HP_No, warehouse, line.DJMX_ShuLiang,
@@ -232,10 +240,31 @@ void DeleteLineDraws(TSysset& sys, int lineId) {
     q.bind(lineId).exec();
 }
 
-void PurgeOrphanAllocations(TSysset& sys) {
-    SqlQuery q(sys.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID Not In "
-                            u"(Select DJMX_ID from CK_DanJuMingXi)"_s);
-    q.exec();
+void PurgeOrphanAllocations(TSysset& sys, const QList<int>& lineIds) {
+    if (lineIds.isEmpty()) return;
+    Transaction tx(sys.acOkSys);
+    for (const int lineId : lineIds) {
+        SqlQuery q(sys.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID=? And Not Exists "
+                                u"(Select 1 From CK_DanJuMingXi Where DJMX_ID=?)"_s);
+        q.bind(lineId).bind(lineId).exec();
+    }
+    tx.commit();
+}
+
+void LockStockDraws(TSysset& sys) {
+    DbConnection& db = sys.acOkSys;
+    if (!db.dialect().isSqlServer()) return;
+    // sp_getapplock answers with a status instead of raising: 0 or 1 granted, -1 timed out,
+    // -2 cancelled, -3 chosen as deadlock victim, -999 a call error.
+    SqlQuery q(db, u"Declare @granted int; Exec @granted = sp_getapplock @Resource = ?, "
+                   u"@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = ?; "
+                   u"Select @granted Granted"_s);
+    q.bind(kStockDrawLock).bind(kLockWaitMs).exec();
+    const int granted = q.next() ? q.toInt(u"Granted"_s) : -999;
+    q.finish();
+    if (granted >= 0) return;
+    throw DbError(u"出库批次正被其他站点占用, 请稍后再试"_s,
+                  granted == -999 ? DbFault::Statement : DbFault::Busy, q.sql());
 }
 
 }  // namespace servora

@@ -56,8 +56,16 @@ Money RedrawLine(TSysset& sys, const QString& warehouse, StockLineSet& lines, St
 // Throws DbError.
 void DeleteLineDraws(TSysset& sys, int lineId);
 
-// Deletes allocation rows whose line does not exist (never saved, or deleted), so that they
-// stop counting against their batches. Throws DbError.
-void PurgeOrphanAllocations(TSysset& sys);
+// Deletes the allocation rows of this station's lines `lineIds` whose line does not exist
+// (the document was closed unsaved), so that they stop counting against their batches. Draws
+// of lines this station did not make are never touched: another station's unsaved document
+// holds its draws the same way. Throws DbError.
+void PurgeOrphanAllocations(TSysset& sys, const QList<int>& lineIds);
+
+// Takes the venue's stock-draw lock for the caller's transaction: two stations drawing on the
+// same batches at once would both see its stock as free. SQLite's write lock (taken at the
+// transaction's start) already serialises them; on SQL Server it is an application lock held
+// until the transaction ends. A lock held elsewhere past the lock wait throws DbError (busy).
+void LockStockDraws(TSysset& sys);
 
 }  // namespace servora

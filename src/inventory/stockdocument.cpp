@@ -1,5 +1,7 @@
 #include "inventory/stockdocument.h"
 
+#include "inventory/stocklines.h"
+
 #include "link/connection.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -34,6 +36,7 @@ void DeleteStockDocument(TSysset& sys, int documentId) {
     DbConnection& db = sys.acOkSys;
     Transaction tx(db);
     LockUnapprovedDocument(db, documentId, kApprovedNoDeleteText);
+    DeleteDocumentDraws(db, documentId);
     SqlQuery lines(db, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
     lines.bind(documentId).exec();
     SqlQuery header(db, u"Delete from CK_DanJu Where DJ_ID=?"_s);

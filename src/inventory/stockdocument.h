@@ -56,9 +56,8 @@ public:
 void LockUnapprovedDocument(DbConnection& db, int documentId,
                             const QString& refusal = kApprovedNoChangeText);
 
-// Deletes a document: its lines first, then the header, in one transaction; an approved
-// document is refused ("单据已审核,不能删除!"). Its allocation rows are left to
-// PurgeOrphanAllocations. Throws DbError.
+// Deletes a document: its lines' draws, its lines, then the header, in one transaction; an
+// approved document is refused ("单据已审核,不能删除!"). Throws DbError.
 void DeleteStockDocument(TSysset& sys, int documentId);
 
 }  // namespace servora

@@ -33,6 +33,12 @@ int StockLineSet::indexOf(int lineId) const {
     return -1;
 }
 
+void MemoryLineSet::append(const QList<StockLine>& lines) {
+    lines_ += lines;
+    for (const StockLine& line : lines)
+        if (!everHeld_.contains(line.DJMX_ID)) everHeld_.append(line.DJMX_ID);
+}
+
 void MemoryLineSet::update(const StockLine& line) {
     const int i = indexOf(line.DJMX_ID);
     if (i >= 0) lines_[i] = line;
@@ -41,6 +47,12 @@ void MemoryLineSet::update(const StockLine& line) {
 void MemoryLineSet::remove(int lineId) {
     const int i = indexOf(lineId);
     if (i >= 0) lines_.removeAt(i);
+}
+
+void DeleteDocumentDraws(DbConnection& db, int documentId) {
+    SqlQuery q(db, u"Delete from CK_ChuKuMingXi Where DJMX_ID In "
+                   u"(Select DJMX_ID From CK_DanJuMingXi Where DJ_ID=?)"_s);
+    q.bind(documentId).exec();
 }
 
 void InsertStockLine(TSysset& sys, const StockLine& line) {
@@ -112,6 +124,10 @@ void SavedDocumentLines::update(const StockLine& line) {
 void SavedDocumentLines::remove(int lineId) {
     Transaction tx(sys_.acOkSys);
     LockUnapprovedDocument(sys_.acOkSys, documentId_);
+    // The line's draws go with it: they stop counting against their batches at once.
+    SqlQuery draws(sys_.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID In "
+                                 u"(Select DJMX_ID From CK_DanJuMingXi Where DJMX_ID=? And DJ_ID=?)"_s);
+    draws.bind(lineId).bind(documentId_).exec();
     SqlQuery q(sys_.acOkSys, u"Delete from CK_DanJuMingXi Where DJMX_ID=? And DJ_ID=?"_s);
     q.bind(lineId).bind(documentId_).exec();
     tx.commit();
@@ -122,6 +138,7 @@ void SavedDocumentLines::remove(int lineId) {
 void SavedDocumentLines::clear() {
     Transaction tx(sys_.acOkSys);
     LockUnapprovedDocument(sys_.acOkSys, documentId_);
+    DeleteDocumentDraws(sys_.acOkSys, documentId_);
     SqlQuery q(sys_.acOkSys, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
     q.bind(documentId_).exec();
     tx.commit();

@@ -7,6 +7,7 @@
 
 namespace servora {
 
+class DbConnection;
 class TSysset;
 
 // One document line (CK_DanJuMingXi). Ids drawn from the venue counters start at 1, so 0
@@ -54,13 +55,18 @@ class MemoryLineSet final : public StockLineSet {
 public:
     const QList<StockLine>& lines() const override { return lines_; }
     bool storedInDatabase() const override { return false; }
-    void append(const QList<StockLine>& lines) override { lines_ += lines; }
+    void append(const QList<StockLine>& lines) override;
     void update(const StockLine& line) override;
     void remove(int lineId) override;
     void clear() override { lines_.clear(); }
 
+    // Every line id this set ever held: the draws this station made for the document, which
+    // only this station may purge once the document is closed unsaved.
+    QList<int> lineIdsEverHeld() const { return everHeld_; }
+
 private:
     QList<StockLine> lines_;
+    QList<int> everHeld_;
 };
 
 // The lines of a saved document, read from CK_DanJuMingXi in line id order; every change is
@@ -89,5 +95,9 @@ private:
 
 // Inserts one line row into CK_DanJuMingXi. Throws DbError.
 void InsertStockLine(TSysset& sys, const StockLine& line);
+
+// Deletes the draws of a document's lines (before the lines themselves, in the caller's
+// transaction). Throws DbError.
+void DeleteDocumentDraws(DbConnection& db, int documentId);
 
 }  // namespace servora

@@ -171,7 +171,7 @@ bool DbConnection::open(QString* error) {
         return false;
     }
     if (!db.open()) {
-        if (error) *error = db.lastError().text();
+        if (error) *error = OpenFailureText(db.lastError(), backend());
         return false;
     }
     // A transaction lost with the old connection is still being unwound by its owner.
@@ -185,7 +185,12 @@ bool DbConnection::open(QString* error) {
     } else {
         // A lock held elsewhere makes a statement give way after the same short wait as on
         // the embedded database, instead of holding the window until the command time-out.
-        QSqlQuery(db).exec(u"SET LOCK_TIMEOUT "_s + QString::number(kLockWaitMs));
+        // Forward only, so that it goes as a batch of its own: Qt's default scrollable query
+        // would wrap it in a server cursor procedure, and a SET made inside a procedure ends
+        // with it.
+        QSqlQuery session(db);
+        session.setForwardOnly(true);
+        session.exec(u"SET LOCK_TIMEOUT "_s + QString::number(kLockWaitMs));
     }
     return true;
 }
@@ -231,8 +236,11 @@ void DbConnection::execScript(const QString& script) {
         return;
     }
     QSqlQuery query(database());
+    // Forward only, so that it goes as a plain batch: a scrollable query would run it inside a
+    // server cursor procedure, where a BEGIN TRAN or a SET ends up in the wrong scope.
+    query.setForwardOnly(true);
     if (!query.exec(script))
-        throw DbError(query.lastError().text(), ClassifyDbFault(query.lastError(), backend()), script);
+        throw DbError(query.lastError().text(), FaultOfFailedStatement(*this, query), script);
 }
 
 void DbConnection::beginTransaction() {
@@ -336,6 +344,9 @@ QString OdbcConnectionString(const QString& oleDb, const OdbcSettings& odbc) {
         u"PWD="_s + odbcValue(p.value(u"password"_s)),
         u"TDS_Version="_s + odbc.tdsVersion,
         u"ClientCharset="_s + odbc.clientCharset,
+        // A reply that never comes (a server hung, a link that drops packets without a word)
+        // is given up after this long: FreeTDS cancels the statement, which then fails.
+        u"Timeout="_s + QString::number(odbc.queryTimeoutSeconds),
     };
     return parts.join(u';');
 }

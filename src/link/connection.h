@@ -16,6 +16,7 @@ struct OdbcSettings {
     QString tdsVersion = QStringLiteral("7.4");
     QString clientCharset = QStringLiteral("UTF-8");
     int loginTimeoutSeconds = 15;
+    int queryTimeoutSeconds = 30;  // a statement without any answer for this long is cancelled
 };
 
 // The one shared connection of a station (`acOkSys`): SQL Server over QODBC + FreeTDS, or

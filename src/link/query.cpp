@@ -104,17 +104,23 @@ SqlQuery& SqlQuery::exec() {
             ok = query_.exec();
         }
     }
-    if (!ok) {
-        const QSqlError error = query_.lastError();
-        throw DbError(error.text(), ClassifyDbFault(error, db_.backend()), sql_);
-    }
+    if (!ok) throw DbError(query_.lastError().text(), FaultOfFailedStatement(db_, query_), sql_);
     active_ = true;
     return *this;
 }
 
 bool SqlQuery::isActive() const { return active_ && query_.isActive(); }
 
-bool SqlQuery::next() { return active_ && query_.next(); }
+bool SqlQuery::next() {
+    if (!active_) return false;
+    if (query_.next()) return true;
+    // A reply cut short ends the rows as the last row does; only the error tells them apart.
+    if (query_.lastError().type() != QSqlError::NoError) {
+        active_ = false;
+        throw DbError(query_.lastError().text(), FaultOfFailedStatement(db_, query_), sql_);
+    }
+    return false;
+}
 
 int SqlQuery::columnIndex(const QString& column) const {
     const int index = query_.record().indexOf(column);

@@ -93,6 +93,8 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
     sys.Odbc.clientCharset = ini.readString(station, u"ClientCharset"_s, sys.Odbc.clientCharset);
     sys.Odbc.loginTimeoutSeconds =
         ini.readInteger(station, u"LoginTimeout"_s, sys.Odbc.loginTimeoutSeconds);
+    sys.Odbc.queryTimeoutSeconds =
+        ini.readInteger(station, u"QueryTimeout"_s, sys.Odbc.queryTimeoutSeconds);
     sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
     sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
     sys.StateDir = ini.readString(station, u"StateDir"_s, sys.StateDir);

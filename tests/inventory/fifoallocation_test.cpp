@@ -199,19 +199,26 @@ TEST(AllocateFifo, FailureWritesNothing) {
     EXPECT_FALSE(st.db().inTransaction());
 }
 
-TEST(PurgeOrphanAllocations, RemovesDrawsOfLinesThatDoNotExist) {
+// Closing an unsaved document purges the draws of its own lines only: another station's
+// window, still open on its own unsaved document, keeps what it drew.
+TEST(PurgeOrphanAllocations, RemovesOnlyThisStationsDrawsOfLinesThatDoNotExist) {
     InventoryStation st;
     st.addInboundBatch(1, 1, u"10"_s, u"2"_s, 11, u"20"_s);
     MemoryLineSet unsaved;
     AllocateFifo(st.sys(), 1, u"01"_s, unsaved, kUnsavedDocumentId, m(u"4"_s));
+    MemoryLineSet elsewhere;  // another station's unsaved document
+    AllocateFifo(st.sys(), 1, u"01"_s, elsewhere, kUnsavedDocumentId, m(u"3"_s));
     EXPECT_EQ(GetWarehouseStockQty(st.sys(), kUnsavedDocumentId, u"01"_s, 1), m(u"10"_s));
     st.addDraw(1001, 11, u"1"_s, u"2"_s);  // the batch line itself exists: kept
-    PurgeOrphanAllocations(st.sys());
-    EXPECT_EQ(st.scalar(u"select count(*) from CK_ChuKuMingXi"_s).toInt(), 1);
+    QList<int> mine = unsaved.lineIdsEverHeld();
+    unsaved.clear();
+    EXPECT_EQ(unsaved.lineIdsEverHeld(), mine);  // cleared lines' draws are still ours to purge
+    PurgeOrphanAllocations(st.sys(), mine << 1001);
+    EXPECT_EQ(st.scalar(u"select count(*) from CK_ChuKuMingXi"_s).toInt(), 2);
     MemoryLineSet again;
     AllocateFifo(st.sys(), 1, u"01"_s, again, kUnsavedDocumentId, m(u"20"_s));
     ASSERT_EQ(again.lines().size(), 1);
-    expectLine(again.lines()[0], "9.00", "2.0000", "18.0000");
+    expectLine(again.lines()[0], "6.00", "2.0000", "12.0000");
 }
 
 // A chosen batch gives at most what is left of it; an empty one gives no line.

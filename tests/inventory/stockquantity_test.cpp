@@ -80,15 +80,20 @@ TEST(GetWarehouseStockQty, SnapshotInForcePlusOpenDocuments) {
     EXPECT_EQ(GetWarehouseStockQty(st.sys(), kUnsavedDocumentId, u"01"_s, 77), Money());
 }
 
-TEST(DeleteStockDocument, RemovesLinesThenHeader) {
+TEST(DeleteStockDocument, RemovesDrawsLinesThenHeader) {
     InventoryStation st;
     st.addDocument(2, 3, kDirectionOut, u"01"_s, u"01"_s);
     st.addLine(21, 2, 1, u"5"_s);
     st.addLine(22, 2, 2, u"5"_s);
     st.addDocument(3, 3, kDirectionOut, u"01"_s, u"01"_s);
     st.addLine(31, 3, 1, u"1"_s);
+    st.addDraw(21, 7, u"5"_s, u"10"_s);
+    st.addDraw(31, 7, u"1"_s, u"2"_s);
     DeleteStockDocument(st.sys(), 2);
     EXPECT_EQ(st.scalar(u"select count(*) from CK_DanJu"_s).toInt(), 1);
     EXPECT_EQ(st.scalar(u"select count(*) from CK_DanJuMingXi"_s).toInt(), 1);
     EXPECT_EQ(st.scalar(u"select DJ_ID from CK_DanJuMingXi"_s).toInt(), 3);
+    // The deleted lines' draws go with them; the other document's stay.
+    EXPECT_EQ(st.scalar(u"select count(*) from CK_ChuKuMingXi"_s).toInt(), 1);
+    EXPECT_EQ(st.scalar(u"select DJMX_ID from CK_ChuKuMingXi"_s).toInt(), 31);
 }

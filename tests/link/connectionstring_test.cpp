@@ -28,23 +28,27 @@ TEST(OdbcConnectionString, TranslatesForFreeTds) {
     const QString oleDb = BuildConnectionString(u"dbhost"_s, u"Oksys"_s, u"SQL"_s, u"pw\rbar"_s);
     EXPECT_EQ(OdbcConnectionString(oleDb, odbc),
               u"DRIVER=FreeTDS;SERVER=dbhost;PORT=1433;DATABASE=Oksys;UID=bar;PWD=pw;"
-              u"TDS_Version=7.4;ClientCharset=UTF-8"_s);
+              u"TDS_Version=7.4;ClientCharset=UTF-8;Timeout=30"_s);
     odbc.tdsVersion = u"7.3"_s;
     odbc.port = 1500;
     const QString withPort = BuildConnectionString(u"dbhost,1600"_s, u"x"_s, u"SQL"_s, u"a}b"_s);
     EXPECT_EQ(OdbcConnectionString(withPort, odbc),
               u"DRIVER=FreeTDS;SERVER=dbhost;PORT=1600;DATABASE=x;UID=sa;PWD={a}}b};"
-              u"TDS_Version=7.3;ClientCharset=UTF-8"_s);
+              u"TDS_Version=7.3;ClientCharset=UTF-8;Timeout=30"_s);
 }
 
 TEST(GeneralFailure, LinkLossAndBrokenFilesCountAsGeneral) {
     struct Case { QSqlError error; DbBackend backend; bool general; };
     const Case cases[] = {
-        {QSqlError(u"[FreeTDS]"_s, u"Communication link failure"_s, QSqlError::StatementError, u"08S01"_s),
+        // As Qt's ODBC driver reports FreeTDS's faults: the native number, no SQLSTATE.
+        {QSqlError(u"QODBC: Unable to execute statement"_s, u"[FreeTDS][SQL Server]Unexpected EOF from the server"_s,
+                   QSqlError::StatementError, u"20017"_s),
          DbBackend::SqlServer, true},
-        {QSqlError(u"x"_s, u"Unable to connect"_s, QSqlError::ConnectionError, u"08001"_s),
+        {QSqlError(u"QODBC: Unable to connect"_s, u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"_s,
+                   QSqlError::ConnectionError, u"20009"_s),
          DbBackend::SqlServer, true},
-        {QSqlError(u"x"_s, u"Incorrect syntax near 'form'"_s, QSqlError::StatementError, u"42000"_s),
+        {QSqlError(u"QODBC: Unable to execute statement"_s, u"[FreeTDS][SQL Server]Incorrect syntax near 'form'."_s,
+                   QSqlError::StatementError, u"102"_s),
          DbBackend::SqlServer, false},
         {QSqlError(u"x"_s, u"disk I/O error"_s, QSqlError::StatementError, u"10"_s),
          DbBackend::Sqlite, true},

@@ -15,31 +15,67 @@ using namespace servora;
 using namespace servora::testing;
 using namespace Qt::StringLiterals;
 
-// The database's own troubles are told apart from a statement's, on both databases.
-TEST(DbFaults, ErrorsAreSortedByWhatFailed) {
-    struct Case { QSqlError error; DbBackend backend; DbFault fault; };
+// The embedded database's troubles are told apart from a statement's by SQLite's result
+// code (primary or extended), whatever the error type Qt gives them.
+TEST(DbFaults, SqliteErrorsAreSortedByTheirResultCodes) {
+    struct Case { QSqlError error; DbFault fault; };
     const Case cases[] = {
-        {QSqlError(u"x"_s, u"database is locked"_s, QSqlError::ConnectionError, u"5"_s), DbBackend::Sqlite, DbFault::Busy},
-        {QSqlError(u"x"_s, u"database table is locked"_s, QSqlError::ConnectionError, u"6"_s), DbBackend::Sqlite, DbFault::Busy},
-        {QSqlError(u"x"_s, u"database or disk is full"_s, QSqlError::ConnectionError, u"13"_s), DbBackend::Sqlite, DbFault::DiskFull},
-        {QSqlError(u"x"_s, u"disk I/O error"_s, QSqlError::ConnectionError, u"778"_s), DbBackend::Sqlite, DbFault::IoError},
+        {QSqlError(u"x"_s, u"database is locked"_s, QSqlError::ConnectionError, u"5"_s), DbFault::Busy},
+        {QSqlError(u"x"_s, u"database table is locked"_s, QSqlError::ConnectionError, u"6"_s), DbFault::Busy},
+        {QSqlError(u"x"_s, u"database or disk is full"_s, QSqlError::ConnectionError, u"13"_s), DbFault::DiskFull},
+        {QSqlError(u"x"_s, u"disk I/O error"_s, QSqlError::ConnectionError, u"778"_s), DbFault::IoError},
         // Qt files every failed SQLite step as a connection error: the code decides.
-        {QSqlError(u"x"_s, u"UNIQUE constraint failed"_s, QSqlError::ConnectionError, u"19"_s), DbBackend::Sqlite, DbFault::Statement},
-        {QSqlError(u"x"_s, u"no such column"_s, QSqlError::StatementError, u"1"_s), DbBackend::Sqlite, DbFault::Statement},
-        {QSqlError(u"[FreeTDS]"_s, u"Lock request time out period exceeded."_s, QSqlError::StatementError, u"HY000"_s), DbBackend::SqlServer, DbFault::Busy},
-        {QSqlError(u"x"_s, u"Transaction (Process ID 57) was deadlocked on lock resources with another process and has been chosen as the deadlock victim."_s, QSqlError::StatementError, u"40001"_s), DbBackend::SqlServer, DbFault::Busy},
-        {QSqlError(u"x"_s, u"Could not allocate space for object 'dbo.Folio' in database 'oksys' because the 'PRIMARY' filegroup is full."_s, QSqlError::StatementError, u"42000"_s), DbBackend::SqlServer, DbFault::DiskFull},
-        {QSqlError(u"x"_s, u"The transaction log for database 'oksys' is full due to 'LOG_BACKUP'."_s, QSqlError::StatementError, u"42000"_s), DbBackend::SqlServer, DbFault::DiskFull},
-        {QSqlError(u"x"_s, u"Communication link failure"_s, QSqlError::StatementError, u"08S01"_s), DbBackend::SqlServer, DbFault::LinkLost},
-        {QSqlError(u"x"_s, u"Invalid column name 'F_Foo'."_s, QSqlError::StatementError, u"42S22"_s), DbBackend::SqlServer, DbFault::Statement},
+        {QSqlError(u"x"_s, u"UNIQUE constraint failed"_s, QSqlError::ConnectionError, u"19"_s), DbFault::Statement},
+        {QSqlError(u"x"_s, u"no such column"_s, QSqlError::StatementError, u"1"_s), DbFault::Statement},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error.databaseText().toStdString());
-        EXPECT_EQ(ClassifyDbFault(c.error, c.backend), c.fault);
-        const DbError e(c.error.text(), ClassifyDbFault(c.error, c.backend));
-        EXPECT_EQ(e.isDatabaseFault(), c.fault != DbFault::Statement);
-        // Only a broken file or a lost link closes the shared connection.
-        EXPECT_EQ(e.isGeneralFailure(), c.fault == DbFault::IoError || c.fault == DbFault::LinkLost);
+        EXPECT_EQ(ClassifyDbFault(c.error, DbBackend::Sqlite), c.fault);
+    }
+}
+
+// SQL Server's faults as Qt 6.4's ODBC driver over FreeTDS 1.3 really reports them (seen
+// through the TDS stand-in, tests/link/driverstack_test.cpp): the diagnostic records'
+// SQLSTATE and native number. FreeTDS files the server's lock and deadlock errors under the
+// general 37000, and a reply cut short under the warning class 01000 with its own 20017;
+// the statement after a cut gets 08S01 with no number; the first one after a link broke
+// while idle gets S1000 "Unknown error", and a time-out S1T00 + S1008: those two say too
+// little, and a probe on the connection decides.
+TEST(DbFaults, SqlServerFaultsAreSortedByTheShapesTheDriverGives) {
+    struct Case {
+        const char* what;
+        QList<DriverDiagnostic> records;
+        std::optional<DbFault> fault;
+    };
+    const Case cases[] = {
+        {"1222 lock request time out", {{u"37000"_s, 1222}}, DbFault::Busy},
+        {"1205 deadlock victim", {{u"37000"_s, 1205}}, DbFault::Busy},
+        {"2627 duplicate key", {{u"23000"_s, 2627}}, DbFault::Statement},
+        {"8115 arithmetic overflow", {{u"22003"_s, 8115}}, DbFault::Statement},
+        {"245 conversion failed", {{u"22005"_s, 245}}, DbFault::Statement},
+        {"reply cut before or inside", {{u"01000"_s, 20017}}, DbFault::LinkLost},
+        {"statement after a cut", {{u"08S01"_s, 0}}, DbFault::LinkLost},
+        {"first statement after an idle cut", {{u"S1000"_s, 0}}, std::nullopt},
+        {"no reply within the time-out", {{u"S1T00"_s, 0}, {u"S1008"_s, 0}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SqlServerFault(c.records), c.fault);
+    }
+    // What Qt's own error keeps of the same failures (the last record's number, no SQLSTATE).
+    struct Kept { QSqlError error; DbFault fault; };
+    const Kept kept[] = {
+        {QSqlError(u"QODBC: Unable to execute statement"_s, u"[FreeTDS][SQL Server]Lock request time out period exceeded."_s,
+                   QSqlError::StatementError, u"1222"_s), DbFault::Busy},
+        {QSqlError(u"QODBC: Unable to fetch next"_s, u"[FreeTDS][SQL Server]Unexpected EOF from the server"_s,
+                   QSqlError::ConnectionError, u"20017"_s), DbFault::LinkLost},
+        {QSqlError(u"QODBC: Unable to execute statement"_s,
+                   u"[FreeTDS][SQL Server]Conversion failed when converting the varchar value 'deadlocked 08S01' to data type int."_s,
+                   QSqlError::StatementError, u"245"_s), DbFault::Statement},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.error.databaseText().toStdString());
+        EXPECT_EQ(ClassifyDbFault(k.error, DbBackend::SqlServer), k.fault);
     }
 }
 

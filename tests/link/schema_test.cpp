@@ -142,6 +142,8 @@ TEST(EmbeddedSchema, KnowsEveryTableAndColumnTheCodeUses) {
             if (!schema.prefixes.contains(w.left(underscore + 1))) continue;
             // "MFS_A1_" + state, "MT_PayMoney" + way: the start of a name completed at run time.
             if (w.endsWith(u'_') || aliases.contains(w)) continue;
+            // SQL Server's own procedures share OK_SysPara's "SP_" prefix.
+            if (w == u"sp_getapplock"_s) continue;
             if (completedAtRunTime(schema, w, text)) continue;
             if (!schema.columns.contains(w) && !schema.tables.contains(w)) missing << u"column "_s + w;
         }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "admin/doctordevices.h"
+#include "admin/doctorlock.h"
 #include "link/clientinfo.h"
 #include "link/dberror.h"
 #include "link/dbhelpers.h"
@@ -232,6 +233,7 @@ QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
     TSysset sys(clock, prompter, u"servora-doctor"_s);
     ApplyStationConfig(sys, ProfileFile::load(options.configFile));
     lines << checkDatabase(sys, options.networkTimeoutMs);
+    lines << CheckWriteLock(sys);
     lines << checkPrintPoint(sys, options.printPoint);
     lines << CheckPrinter(u"printer"_s, sys.PrinterTarget, sys.PrinterAcceptTimeout);
     if (!sys.BackupPrinterTarget.trimmed().isEmpty())

@@ -448,7 +448,9 @@ void StockDocumentWindow::done(int result) {
         }
         dirty_ = false;
     }
-    if (kind_.purgeOnClose) SafePost(sys_, [this] { PurgeOrphanAllocations(sys_); });
+    // Only the draws this window made for its unsaved lines; other stations keep theirs.
+    if (kind_.purgeOnClose)
+        SafePost(sys_, [this] { PurgeOrphanAllocations(sys_, memoryLines_->lineIdsEverHeld()); });
     QDialog::done(result);
 }
 
