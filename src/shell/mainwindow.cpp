@@ -32,14 +32,13 @@
 #include "platform/printing/ticketcanvas.h"
 #include "platform/ui/noticetableview.h"
 #include "shell/stationconsumptionviewer.h"
+#include "shell/statusbarpanels.h"
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
 namespace {
-
-constexpr int kPanelWidths[7] = {20, 100, 120, 120, 220, 180, 200};
 
 QToolButton* largeButton(const QString& name, const QString& caption, CommandGlyph glyph,
                          QWidget* parent) {
@@ -194,7 +193,7 @@ QWidget* TfrmMain::makePrintedPanel() {
     grdPrinted = new NoticeTableView(u"无出品数据"_s, box);
     grdPrinted->setModel(printedModel_);
     grdPrinted->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPrinted->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPrinted->setSelectionMode(QAbstractItemView::NoSelection);  // shown, not chosen from
     grdPrinted->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdPrinted->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdPrinted->verticalHeader()->hide();
@@ -210,30 +209,7 @@ QWidget* TfrmMain::makePrintedPanel() {
 }
 
 void TfrmMain::makeStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setSizeGripEnabled(false);
-    for (int i = 0; i < 7; ++i) {
-        auto* panel = new QLabel(bar);
-        // The widths are the least each panel gets; longer texts widen it rather than
-        // being cut off.
-        if (i == 0) panel->setFixedWidth(kPanelWidths[i]);
-        else panel->setMinimumWidth(kPanelWidths[i]);
-        panel->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(panel);
-        panels_[i] = panel;
-    }
-    connectionPanel_ = panels_[0];
-    connectionPanel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connectionPanel_->setContentsMargins(2, 1, 0, 0);
-    // The printer's last failure, in plain words, so staff see why a ticket did not come.
-    printerStatus_ = new QLabel(bar);
-    bar->addPermanentWidget(printerStatus_);
-    // Right after the connection icon, shown only while the link is down or just healed:
-    // then it matters more than the venue's texts, which give way at the right.
-    linkStatus_ = new QLabel(bar);
-    linkStatus_->setStyleSheet(u"QLabel { color: #b00020; }"_s);
-    bar->insertWidget(1, linkStatus_);
-    linkStatus_->hide();
+    statusPanels_ = std::make_unique<StatusBarPanels>(statusBar());
     redrawConnectionPanel();
 }
 
@@ -416,14 +392,14 @@ void TfrmMain::setSmallLogo(const QByteArray& pictureBytes) {
 }
 
 void TfrmMain::FillStatusBar() {
-    panels_[2]->setText(u"操作员:"_s + sys_.CurClerkName);
-    panels_[3]->setText(u"系统日期:"_s + BusinessDate(sys_));
-    panels_[4]->setText(ClientInfoText(sys_.ClientInfo, kInfoText3) + u' ' +
-                        ClientInfoText(sys_.ClientInfo, kInfoText4));
-    panels_[5]->setText(ClientInfoText(sys_.ClientInfo, kTitleText));
+    using P = StatusBarPanels;
+    statusPanels_->setText(P::Operator, u"操作员:"_s + sys_.CurClerkName);
+    statusPanels_->setText(P::Date, u"系统日期:"_s + BusinessDate(sys_));
+    statusPanels_->setText(P::Info, ClientInfoText(sys_.ClientInfo, kInfoText3) + u' ' +
+                                        ClientInfoText(sys_.ClientInfo, kInfoText4));
+    statusPanels_->setText(P::Title, ClientInfoText(sys_.ClientInfo, kTitleText));
     const QString venueCipher = ClientInfoText(sys_.ClientInfo, kVenueNameCipher).trimmed();
-    panels_[6]->setText(decodePassword_ ? decodePassword_(venueCipher) : QString());
-    for (int i = 2; i <= 6; ++i) panels_[i]->setToolTip(panels_[i]->text());
+    statusPanels_->setText(P::Venue, decodePassword_ ? decodePassword_(venueCipher) : QString());
     if (sys_.StoreInterfaceMode == 1) btnQueryStore->setText(u"实时库存"_s);
 }
 
@@ -444,26 +420,22 @@ void TfrmMain::refreshBoard() {
 
 void TfrmMain::redrawConnectionPanel() {
     shownIcon_ = ConnectionState(sys_);
-    connectionPanel_->setPixmap(connectionPixmap(shownIcon_, 16));
     static const char16_t* const kTips[] = {u"已连接数据库", u"数据库连接已断开", u"正在使用培训库"};
-    connectionPanel_->setToolTip(QString::fromUtf16(kTips[static_cast<int>(shownIcon_)]));
+    statusPanels_->setConnectionIcon(connectionPixmap(shownIcon_, 16),
+                                     QString::fromUtf16(kTips[static_cast<int>(shownIcon_)]));
 }
 
-void TfrmMain::setCardReaderStatus(const QString& text) { panels_[1]->setText(text); }
+void TfrmMain::setCardReaderStatus(const QString& text) { statusPanels_->setText(StatusBarPanels::CardReader, text); }
 
-void TfrmMain::setPrinterStatus(const QString& text) { printerStatus_->setText(text); }
+void TfrmMain::setPrinterStatus(const QString& text) { statusPanels_->setPrinterStatus(text); }
 
 void TfrmMain::setLinkStatus(const QString& text) {
-    linkStatus_->setText(text);
-    linkStatus_->setMinimumWidth(text.isEmpty() ? 0 : linkStatus_->fontMetrics().horizontalAdvance(text) + 8);
-    linkStatus_->setVisible(!text.isEmpty());
+    statusPanels_->setLinkStatus(text);
     redrawConnectionPanel();
 }
 
-QString TfrmMain::linkStatusText() const { return linkStatus_->text(); }
+QString TfrmMain::linkStatusText() const { return statusPanels_->linkStatus(); }
 
-QString TfrmMain::statusPanelText(int panel) const {
-    return panel >= 0 && panel < 7 ? panels_[panel]->text() : QString();
-}
+QString TfrmMain::statusPanelText(int panel) const { return statusPanels_->text(panel); }
 
 }  // namespace servora

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QStringList>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -31,6 +30,7 @@ class StationAlarm;
 class AlarmSounder;
 class StationConsumptionViewer;
 class WineServiceClient;
+class StatusBarPanels;
 
 // Which icon the status bar shows for the shared connection.
 ConnectionIcon ConnectionState(const TSysset& sys);
@@ -172,10 +172,7 @@ private:
     QSplitter* split_ = nullptr;
     QWidget* boardSlot_ = nullptr;
     QLabel* appButton_ = nullptr;
-    QLabel* connectionPanel_ = nullptr;
-    std::array<QLabel*, 7> panels_{};
-    QLabel* printerStatus_ = nullptr;
-    QLabel* linkStatus_ = nullptr;
+    std::unique_ptr<StatusBarPanels> statusPanels_;
     ConnectionIcon shownIcon_ = ConnectionIcon::Disconnected;
 };
 

@@ -11,6 +11,7 @@
 #include "inventory/ui/tfrmbataijinxiaocun.h"
 #include "inventory/ui/tfrmdiaobodanliebiao.h"
 #include "inventory/ui/tfrmkucunpandianliebiao.h"
+#include "inventory/ui/stockdocumentpicker.h"
 #include "inventory/ui/tfrmshishikucun.h"
 #include "returns/ui/returnopeners.h"
 #include "link/clientinfo.h"
@@ -44,6 +45,7 @@ void openReports(CommandContext& c) {
     SqlReportDataSource data(c.sys.acOkSys);
     ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
     TfrmNPrintReport window(c.sys, engine, venueName(c), c.parent);
+    window.setParameterChooser(StockDocumentReportChooser(c.sys));  // the stock documents' designs
     window.ShowReportList(u"03"_s);
     window.exec();
 }

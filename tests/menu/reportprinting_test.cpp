@@ -116,3 +116,59 @@ TEST_F(ReportPrintingTest, APrinterFailureIsShown) {
     EXPECT_FALSE(list.PrintReport(rowOf(u"11003"_s)));
     EXPECT_EQ(st.prompter().texts, QStringList{u"打印机未就绪"_s});
 }
+
+// What a design needs beyond the six variables decides, before any preview, whether the
+// window can print it: a parameter someone here can choose is asked for; a dataset or a
+// statement only the dispatch hands over, or a parameter nobody can choose, is refused.
+TEST_F(ReportPrintingTest, DesignsThatNeedMoreThanTheSixVariables) {
+    struct Case {
+        const char* datasets;
+        const char* bandDataset;
+        QString refusal;  // a part of it; empty: printable
+        QStringList asked;
+    };
+    const QString here = u"，只能从打印它的窗口打印，这里不能预览或打印。"_s;
+    const Case cases[] = {
+        {R"([{"name":"D","sql":"Select 1 x Where :rmPrintPointNo=:RMSYSDATE"}])", "D", {}, {}},
+        {R"([{"name":"D","sql":"Select 1 x Where 1=:rmDanJuID"}])", "D", {}, {u"rmDanJuID"_s}},
+        {R"([{"name":"D","sql":"Select 1 x Where 1=:rmMasterID And ':rmNot'=''"}])", "D",
+         u"需要参数 rmMasterID，这里无从选择"_s + here, {u"rmMasterID"_s}},
+        {R"([])", "Items", u"要用打印时由程序交给它的数据 (Items)"_s + here, {}},
+        {R"([{"name":"Item","sql":"[rmSQL]"}])", "Item", u"要用程序交给它的语句 (rmSQL)"_s + here, {}},
+    };
+    list.setParameterSupply([](const QString& designNo, const QString& parameter) {
+        return designNo == u"30001"_s && parameter == u"rmDanJuID"_s;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.datasets);
+        st.exec(u"delete from Sys_ReportDesign where RD_No='30001'"_s);
+        st.exec(u"delete from Sys_ModuleReports where RD_No='30001'"_s);
+        const QString design = uR"({"format":"servora-report","version":1,"datasets":%1,"bands":[
+            {"type":"masterData","dataset":"%2","height":5,"items":[
+              {"type":"text","x":0,"y":0,"width":20,"height":5,"text":"[[x] [%2.x|0.00] [Count(%2)]"}]}]})"_s
+                                   .arg(QString::fromUtf8(c.datasets), QString::fromUtf8(c.bandDataset));
+        addDesign(u"30001"_s, u"试印"_s, PackDesign(design.toUtf8()));
+        assign(u"30001"_s, u"09"_s);
+        list.ShowReportList(u"09"_s);
+        ASSERT_EQ(list.rows().size(), 1);
+        EXPECT_EQ(list.refusal(0), c.refusal.isEmpty() ? QString() : u"报表\"试印\""_s + c.refusal);
+        EXPECT_EQ(list.parametersToAsk(0), c.asked);
+    }
+}
+
+TEST_F(ReportPrintingTest, ChosenParametersFollowTheSixVariables) {
+    addDesign(u"30002"_s, u"调拨单(参数)"_s, PackDesign(R"({"format":"servora-report","version":1,
+        "datasets":[{"name":"D","sql":"Select :rmDanJuID id"}],
+        "bands":[{"type":"summary","height":5,"items":[]}]})"));
+    assign(u"30002"_s, u"09"_s);
+    list.ShowReportList(u"09"_s);
+    ASSERT_TRUE(list.PrintReport(0, {{u"rmDanJuID"_s, u"7"_s}})) << st.prompter().texts.join(u' ').toStdString();
+    ASSERT_EQ(printer.jobs.size(), 1);
+    ASSERT_EQ(printer.jobs[0].variables.size(), 7);
+    EXPECT_EQ(printer.jobs[0].variables[6], (ReportVariable{u"rmDanJuID"_s, u"7"_s}));
+    EXPECT_EQ(printer.jobs[0].datasets.value(u"d"_s).rows.value(0).value(0).toString(), u"7"_s);
+    // Without the value the engine's own words come through, naming the parameter.
+    EXPECT_FALSE(list.PrintReport(0));
+    ASSERT_EQ(st.prompter().texts.size(), 1);
+    EXPECT_TRUE(st.prompter().texts[0].contains(u"rmDanJuID"_s));
+}

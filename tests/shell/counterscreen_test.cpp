@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "board/boardvenue_fixture.h"
 #include "board/ui/roomboardpanel.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/screenfit.h"
 #include "shell/alarm/alarmsounder.h"
 #include "shell/mainwindow.h"
+#include "shell/statusbarpanels.h"
+#include "support/touchcheck.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;
@@ -132,7 +135,10 @@ TEST_F(CounterScreen, FitsTheScreenWithFingerSizedTargetsAndAFullBoard) {
         const bool target = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w);
         if (!target || w->parent()->inherits("QTabBar")) continue;
         EXPECT_GE(w->height(), 40) << w->objectName().toStdString() << " " << w->metaObject()->className();
+        EXPECT_GE(w->width(), 40) << w->objectName().toStdString() << " " << w->metaObject()->className();
     }
+    // The shared check of every window: rows, drop-down items, scroll bars and the screen too.
+    EXPECT_EQ(servora::testing::CounterScreenProblems(*window), QStringList());
     RoomBoardGrid* grid = board->grid();
     ASSERT_GT(grid->columnCount(), 0);
     ASSERT_GT(grid->rowCount(), 0);
@@ -160,4 +166,36 @@ TEST_F(CounterScreen, PausedAndAlarmBanners) {
     ASSERT_EQ(window->bannerKind(), TfrmMain::Banner::Paused);
     EXPECT_EQ(window->bannerText(), u"已暂停打单: 3 单等待, 最早 20 秒"_s);
     save(*window, u"main-window-paused-1024x768.png"_s);
+}
+
+// A printer failure and the venue's long texts: the status bar stays inside the 1024 px,
+// the operator and the business date whole, the longer texts cut with "…" and whole in
+// their tooltips.
+TEST_F(CounterScreen, StatusBarFitsTheScreenWithLongTexts) {
+    const QString printer = u"打印机离线 (127.0.0.1:19770)，请检查打印机电源和网线，纸卷是否装好"_s;
+    window->setPrinterStatus(printer);
+    window->setCardReaderStatus(u"读卡器已连接 (/dev/ttyS0, 9600)"_s);
+    window->setLinkStatus(u"数据库已断开，5秒后自动重连"_s);
+    QApplication::processEvents();
+    QStatusBar* bar = window->statusBar();
+    ASSERT_LE(window->width(), 1024);
+    QList<ElidedPanel*> panels = bar->findChildren<ElidedPanel*>();
+    ASSERT_GE(panels.size(), 8);
+    for (ElidedPanel* panel : panels) {
+        if (!panel->isVisible()) continue;
+        SCOPED_TRACE(panel->text().toStdString());
+        EXPECT_GE(panel->x(), 0);
+        EXPECT_LE(panel->geometry().right(), bar->width() - 1);
+        EXPECT_EQ(panel->toolTip(), panel->text());
+        const QString shown = panel->shownText();
+        EXPECT_TRUE(shown == panel->text() || (shown.endsWith(u"…"_s) && shown.size() > 1)) << shown.toStdString();
+    }
+    for (int p : {StatusBarPanels::Operator, StatusBarPanels::Date}) {
+        const ElidedPanel* whole = nullptr;
+        for (ElidedPanel* panel : panels)
+            if (panel->text() == window->statusPanelText(p)) whole = panel;
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(whole->shownText(), whole->text());
+    }
+    save(*window, u"main-window-printer-fault-1024x768.png"_s);
 }

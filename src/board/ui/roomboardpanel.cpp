@@ -10,10 +10,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "board/consumptionviewer.h"
 #include "link/sysset.h"
+#include "platform/ui/touchsizing.h"
+#include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +61,13 @@ void RoomBoardGrid::refit() { update(); }
 void RoomBoardGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     refit();
+    // A banner or dialog that goes gives the grid room for more cells: they are filled now,
+    // not blank until the next refresh.
+    if (columnCount() != shownColumns_ || rowCount() != shownRows_) {
+        shownColumns_ = columnCount();
+        shownRows_ = rowCount();
+        emit cellCountChanged();
+    }
 }
 
 QRect RoomBoardGrid::cellRect(int column, int row) const {
@@ -165,6 +175,7 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
     cbRoomRegion_->setObjectName(u"cbRoomRegion"_s);
     cbRoomRegion_->addItems({u"本出品区域"_s, u"全部区域"_s});
     cbRoomRegion_->setFont(controlFont);
+    MakeComboFingerSized(cbRoomRegion_);
     cbRoomRegion_->setMinimumHeight(kTouchHeight);
     cbRoomRegion_->setMinimumWidth(130);
 
@@ -202,6 +213,16 @@ RoomBoardPanel::RoomBoardPanel(TSysset& sys, QWidget* parent)
 
     applyStyle(painter_->style());
     arrangeLegends();
+    // More room (a banner or a dialog gone): the new cells are filled at once, after the
+    // layout has settled.
+    connect(grid_, &RoomBoardGrid::cellCountChanged, this, [this] {
+        if (!filledOnce_ || refillPending_) return;
+        refillPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refillPending_ = false;
+            FillGrid();
+        });
+    });
 }
 
 void RoomBoardPanel::resizeEvent(QResizeEvent* event) {
@@ -271,6 +292,7 @@ void RoomBoardPanel::prepareLoad() {
 
 void RoomBoardPanel::FillGrid() {
     if (board_.loadInProgress()) return;
+    filledOnce_ = true;
     prepareLoad();
     showResult(board_.FillGrid(board_.currentPage()));
 }
@@ -316,9 +338,26 @@ void RoomBoardPanel::showResult(RoomBoard::LoadResult result) {
     }
 }
 
+QString NoConsumptionReason(const TRoomState& room) {
+    const QString name = u"房台 "_s + room.RoomNo;
+    if (room.RoomFlag == 6) {
+        const QString main = !room.MergedWith.isEmpty() ? room.MergedWith : room.MergedIn;
+        return name + u" 已并房，消费记在"_s + (main.isEmpty() ? u"主房台"_s : u"房台 "_s + main) +
+               u"，请在那里查看"_s;
+    }
+    if (room.RoomFlag == 4) return name + u" 正在清扫，没有消费可以查看"_s;
+    if (room.UnderRepair) return name + u" 正在维修，没有消费可以查看"_s;
+    if (room.MasterState == u"R"_s) return name + u" 只有预订，还没有开台，没有消费可以查看"_s;
+    return name + u" 没有开台，没有消费可以查看"_s;
+}
+
 void RoomBoardPanel::openConsumption(int column, int row) {
     const TRoomState* room = board_.cellAt(column, row);
-    if (!viewer_ || !OpensConsumption(room)) return;
+    if (!viewer_ || !room) return;
+    if (!OpensConsumption(room)) {
+        sys_.prompter().ShowPrompt(NoConsumptionReason(*room));  // a tap that does nothing says why
+        return;
+    }
     // The viewer is modal and the refresh timer keeps loading meanwhile: keep the id, not
     // the record.
     const QString masterId = room->MasterId;

@@ -49,6 +49,8 @@ public:
 
 signals:
     void cellDoubleClicked(int column, int row);
+    // The grid's size now holds more or fewer cells than before.
+    void cellCountChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,7 +72,13 @@ private:
     QSize styleCell_{111, 70};
     int column_ = 0;
     int row_ = 0;
+    int shownColumns_ = 0;
+    int shownRows_ = 0;
 };
+
+// Why a double tap on this room opens no bill (cleaning, merged into another, not open),
+// in words for staff.
+QString NoConsumptionReason(const TRoomState& room);
 
 // The room board of the main window's left half: the legend check boxes with the room
 // counts, the region choice `cbRoomRegion`, the page buttons and the grid. The main window
@@ -109,7 +117,8 @@ public slots:
     // Page commands (the buttons here and the ribbon's "上页"/"下页"); they load at once.
     void pageUp();
     void pageDown();
-    // The double-click on a cell: opens the consumption of an open or settling room.
+    // The double-click on a cell: opens the consumption of an open or settling room, and
+    // says why not for any other room.
     void openConsumption(int column, int row);
 
 signals:
@@ -135,6 +144,8 @@ private:
     std::array<QCheckBox*, LegendCount> legends_{};
     QGridLayout* legendGrid_ = nullptr;
     int legendColumns_ = 0;
+    bool filledOnce_ = false;      // the grid is refilled on a resize only once it was filled
+    bool refillPending_ = false;
     QHBoxLayout* controls_ = nullptr;  // region choice and page buttons
     QComboBox* cbRoomRegion_ = nullptr;
     QPushButton* btnPageUp_ = nullptr;

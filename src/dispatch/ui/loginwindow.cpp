@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "link/clientinfo.h"
@@ -167,6 +168,16 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// A frameless window is placed by nobody else (and a window manager may put it anywhere):
+// it sits in the middle of the screen.
+void TfrmLogin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        move(room.x() + (room.width() - width()) / 2, room.y() + (room.height() - height()) / 2);
+    }
 }
 
 void TfrmLogin::paintEvent(QPaintEvent*) {

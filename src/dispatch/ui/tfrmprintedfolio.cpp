@@ -26,7 +26,7 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
     : QDialog(parent), sys_(sys), output_(std::move(output)), printerNos_(std::move(printerNos)),
       pickFood_(std::move(pickFood)), tapGuard_(sys.clock()) {
     setWindowTitle(u"已出品项目"_s);
-    resize(1024, 600);
+    resize(1000, 600);  // inside 1024 with a window manager's frame
 
     cbRoom = new QComboBox(this);
     cbRoom->setMinimumWidth(120);

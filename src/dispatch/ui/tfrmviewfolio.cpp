@@ -23,7 +23,7 @@ TfrmViewFolio::TfrmViewFolio(TSysset& sys, TicketOutput output, QStringList prin
     : QDialog(parent), sys_(sys), output_(std::move(output)), logic_(sys, std::move(printerNos)),
       tapGuard_(sys.clock()) {
     setWindowTitle(u"消费查询"_s);
-    resize(1024, 640);
+    resize(1000, 640);  // inside 1024 with a window manager's frame
 
     auto* header = new QGridLayout;
     int cell = 0;

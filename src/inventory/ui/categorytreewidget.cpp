@@ -1,4 +1,5 @@
 #include "inventory/ui/categorytreewidget.h"
+#include "platform/ui/touchsizing.h"
 
 #include <QHeaderView>
 
@@ -33,6 +34,7 @@ CategoryTreeWidget::CategoryTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     QFont f = font();
     f.setPointSize(f.pointSize() + 1);
     setFont(f);
+    MakeRowsFingerSized(this);
 }
 
 TMyRec CategoryTreeWidget::recOf(const QTreeWidgetItem* item) {

@@ -16,11 +16,15 @@ public:
 
     void setText(int column, const QString& text);
     QString text(int column) const { return texts_.value(column); }
+    // Where the column's text is drawn: right-aligned in its column and wide enough for the
+    // whole text, reaching into the empty footer on its left when the column is narrower.
+    QRect textRect(int column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont textFont() const;
     QTableView* grid_;
     QMap<int, QString> texts_;
 };

@@ -8,6 +8,7 @@
 #include "inventory/ledger.h"
 #include "inventory/ui/ledgerheaderview.h"
 #include "inventory/ui/ledgermodel.h"
+#include "platform/ui/touchsizing.h"
 
 namespace servora {
 
@@ -22,7 +23,8 @@ void setUpView(QTableView& view, const StockLedger& ledger, LedgerHeaderView* ti
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view.verticalHeader()->hide();
-    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 10);  // touch screens
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 10);
+    MakeRowsFingerSized(&view);  // touch screens
     view.setWordWrap(false);
 }
 

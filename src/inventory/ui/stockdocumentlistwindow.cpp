@@ -14,6 +14,7 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +34,7 @@ StockDocumentListWindow::StockDocumentListWindow(TSysset& sys, ReportEngine* eng
     grdDocuments->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDocuments->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDocuments->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdDocuments->verticalHeader()->setDefaultSectionSize(30);
+    MakeRowsFingerSized(grdDocuments);
     grdDocuments->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdDocuments->horizontalHeader()->setStretchLastSection(true);
     column->addWidget(grdDocuments, 1);

@@ -28,6 +28,7 @@
 #include "platform/core/prompter.h"
 #include "platform/report/ui/reportpreviewdialog.h"
 #include "platform/ui/touchentry.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,10 +48,13 @@ StockDocumentWindow::StockDocumentWindow(TSysset& sys, DocumentListCursor& curso
     dtpDate = new QDateEdit(this);
     dtpDate->setDisplayFormat(u"yyyy-MM-dd"_s);
     dtpDate->setCalendarPopup(true);
+    MakeDateEditFingerSized(dtpDate);
     cbDirection = new QComboBox(this);
     cbDirection->addItems(kind_.directions);
+    MakeComboFingerSized(cbDirection);
     cbHandler = new QComboBox(this);
     cbHandler->setEditable(true);
+    MakeComboFingerSized(cbHandler);
     edtPaperNo = new QLineEdit(this);
     edtRemark = new QLineEdit(this);
 }
@@ -97,10 +101,11 @@ void StockDocumentWindow::finishSetup(QGridLayout* head, QList<QWidget*> holderF
     grdLines->setModel(model_);
     grdLines->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdLines->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdLines->verticalHeader()->setDefaultSectionSize(30);
+    MakeRowsFingerSized(grdLines);
     grdLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Quantities are typed at the counter by finger: the cell's editor brings the keypad.
+    // Quantities are typed at the counter by finger: one tap on the cell opens the keypad.
     grdLines->setItemDelegateForColumn(StockLinesModel::kQuantityColumn, new TouchNumberDelegate(grdLines));
+    EditColumnOnTap(grdLines, StockLinesModel::kQuantityColumn);
     gridBox->addWidget(grdLines, 1);
     footer = new GridFooter(grdLines, this);
     gridBox->addWidget(footer);

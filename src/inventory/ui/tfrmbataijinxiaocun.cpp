@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,21 +43,21 @@ QDateEdit* dateField(QWidget* parent) {
     edit->setCalendarPopup(true);
     edit->setMinimumDate(kNoDate);
     edit->setSpecialValueText(u" "_s);
-    edit->setMinimumHeight(36);
+    MakeDateEditFingerSized(edit);
     return edit;
 }
 
 QLineEdit* pickerField(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setReadOnly(true);
-    edit->setMinimumHeight(36);
+    edit->setMinimumHeight(kFingerSize);
     return edit;
 }
 
 QToolButton* pickerButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(u"…"_s);
-    button->setMinimumSize(36, 36);
+    MakeButtonFingerSized(button);
     return button;
 }
 
@@ -83,8 +85,9 @@ TfrmBaTaiJinXiaoCun::TfrmBaTaiJinXiaoCun(TSysset& sys, LedgerWindowSeams seams, 
       btnClose_(new QPushButton(u"&C.返回"_s, this)),
       grid_(new LedgerGrid(ledger_, this)) {
     setWindowTitle(u"吧台进销存"_s);
-    cbPoint_->setMinimumHeight(36);
+    MakeComboFingerSized(cbPoint_);
     cbPoint_->setMinimumWidth(160);
+    for (QRadioButton* period : {rbDay_, rbHistory_}) period->setMinimumHeight(kFingerSize);
     auto* period = new QButtonGroup(this);
     period->addButton(rbDay_);
     period->addButton(rbHistory_);
@@ -94,6 +97,7 @@ TfrmBaTaiJinXiaoCun::TfrmBaTaiJinXiaoCun(TSysset& sys, LedgerWindowSeams seams, 
     auto* printMenu = new QMenu(btnPrint_);
     printMenu->addAction(actPrint_);
     printMenu->addAction(actExport_);
+    MakeMenuFingerSized(printMenu);
     btnPrint_->setMenu(printMenu);
     btnPrint_->setPopupMode(QToolButton::InstantPopup);
     btnPrint_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -244,9 +248,11 @@ void TfrmBaTaiJinXiaoCun::actExportTriggered() {
     if (chosen.isEmpty()) return;
     QString error;
     SetBusyCursor(true);
-    const bool written = WriteLedgerXlsx(LedgerXlsxFileName(chosen), ledger_, &error);
+    const QString file = LedgerXlsxFileName(chosen);
+    const bool written = WriteLedgerXlsx(file, ledger_, &error);
     SetBusyCursor(false);
-    if (!written) sys_.prompter().ShowPrompt(error);
+    // Say where the file went: the name may have gained ".xlsx".
+    sys_.prompter().ShowPrompt(written ? u"已导出到 "_s + QDir::toNativeSeparators(file) : error);
 }
 
 LedgerWindowSeams StationLedgerSeams(TSysset& sys) {

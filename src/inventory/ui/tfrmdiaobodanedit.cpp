@@ -16,6 +16,7 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/dbbtnedit.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,7 @@ TfrmDiaoBoDanEdit::TfrmDiaoBoDanEdit(TSysset& sys, DocumentListCursor& cursor, R
                           parent) {
     setObjectName(u"frmDiaoBoDanEdit"_s);
     cbWarehouse = new QComboBox(this);
+    MakeComboFingerSized(cbWarehouse);
     edtBar = new TDBBtnEdit(this);
     edtBar->setSource(std::make_shared<StatementLookupSource>(
         sys_.acOkSys, u"Select PFS_No Code,PFS_Name ShowName,PFS_No ShortCall From PrintFoodSet PFS "_s));

@@ -18,6 +18,7 @@
 #include "inventory/ui/pickerbuttons.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/touchentry.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -142,9 +143,10 @@ TfrmPiLiangTianJiaMingXi::TfrmPiLiangTianJiaMingXi(TSysset& sys, QWidget* parent
     grdRows->setModel(model_);
     grdRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRows->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRows->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grdRows->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grdRows->setItemDelegateForColumn(kQuantityColumn, new TouchNumberDelegate(grdRows));
-    grdRows->verticalHeader()->setDefaultSectionSize(28);
+    EditColumnOnTap(grdRows, kQuantityColumn);  // one tap opens the keypad
+    MakeRowsFingerSized(grdRows);
     grdRows->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdRows->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     gridBox->addWidget(grdRows, 1);

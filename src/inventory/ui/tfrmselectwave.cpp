@@ -12,6 +12,7 @@
 #include "inventory/ui/categorytreewidget.h"
 #include "inventory/ui/pickerbuttons.h"
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,7 +90,7 @@ TfrmSelectWave::TfrmSelectWave(TSysset& sys, QWidget* parent)
     grdGoods->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdGoods->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdGoods->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdGoods->verticalHeader()->setDefaultSectionSize(28);
+    MakeRowsFingerSized(grdGoods);
     grdGoods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdGoods->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     body->addWidget(grdGoods, 1);

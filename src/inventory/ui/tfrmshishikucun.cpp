@@ -16,6 +16,7 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,7 @@ TfrmShiShiKuCun::TfrmShiShiKuCun(TSysset& sys, WineServiceClient& wineService, Q
     grdStock_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdStock_->setAlternatingRowColors(true);
     grdStock_->verticalHeader()->setVisible(false);
+    MakeRowsFingerSized(grdStock_);
     grdStock_->horizontalHeader()->setSectionsClickable(true);
     grdStock_->horizontalHeader()->setHighlightSections(false);
     grdStock_->setColumnWidth(RealTimeStockModel::ColID, 52);
@@ -54,6 +56,7 @@ TfrmShiShiKuCun::TfrmShiShiKuCun(TSysset& sys, WineServiceClient& wineService, Q
     footer_ = new FooterSumRow(grdStock_, this);
 
     cbBar_->setMinimumWidth(180);
+    MakeComboFingerSized(cbBar_);
     cbBar_->addItem(u"<全部吧台>"_s);
     try {
         bars_ = LoadStockBars(sys_);

@@ -32,7 +32,6 @@ TfrmBatSelectFood::TfrmBatSelectFood(TSysset& sys, QWidget* parent)
     grdFoodType->setSelectionMode(QAbstractItemView::SingleSelection);
     MakeRowsFingerSized(grdFoodType);
     grdFoodType->horizontalHeader()->setStretchLastSection(true);
-    grdFoodType->verticalHeader()->setDefaultSectionSize(32);
     (new QVBoxLayout(typeBox))->addWidget(grdFoodType);
     typeBox->setFixedWidth(220);
 
@@ -42,7 +41,6 @@ TfrmBatSelectFood::TfrmBatSelectFood(TSysset& sys, QWidget* parent)
     grdFood->setSelectionBehavior(QAbstractItemView::SelectRows);
     MakeRowsFingerSized(grdFood);
     TapAnywhereTogglesTick(grdFood);  // a finger on the name ticks it as well as on the box
-    grdFood->verticalHeader()->setDefaultSectionSize(32);
     grdFood->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     (new QVBoxLayout(itemBox))->addWidget(grdFood);
 

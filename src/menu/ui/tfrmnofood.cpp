@@ -29,7 +29,6 @@ TfrmNoFood::TfrmNoFood(TSysset& sys, QWidget* parent)
     grdNoFood->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdNoFood->setSelectionMode(QAbstractItemView::SingleSelection);
     MakeRowsFingerSized(grdNoFood);
-    grdNoFood->verticalHeader()->setDefaultSectionSize(32);
     grdNoFood->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     btnAdd = new QPushButton(u"&A.添加"_s, this);
@@ -83,6 +82,9 @@ void TfrmNoFood::btnDeleteClick() {
     const int row = grdNoFood->currentIndex().row();
     if (row < 0 || row >= logic_.rows().size()) return;
     const QString number = logic_.rows().at(row).FD_No;
+    // A tap too many must not put an item back on sale unseen: ask first.
+    const QString question = u"确定删除缺货登记\""_s + logic_.rows().at(row).FD_Name + u"\"，恢复供应?"_s;
+    if (sys_.prompter().ShowPrompt(question, PromptYesNoButtons) != PromptYes) return;
     run([this, &number] { logic_.makeAvailable(number); });
 }
 

@@ -44,6 +44,11 @@ TfrmNPrintReport::TfrmNPrintReport(TSysset& sys, ReportEngine& engine, const QSt
     grdReports_->horizontalHeader()->setSectionsClickable(false);
 
     MakeRowsFingerSized(grdReports_);
+    lblNote_ = new QLabel(this);
+    lblNote_->setObjectName(u"lblNote"_s);
+    lblNote_->setWordWrap(true);
+    lblNote_->setStyleSheet(u"color: #b00000;"_s);
+    lblNote_->hide();
     auto* buttons = new QHBoxLayout;
     lblDone_ = new QLabel(this);
     lblDone_->setObjectName(u"lblDone"_s);
@@ -54,12 +59,21 @@ TfrmNPrintReport::TfrmNPrintReport(TSysset& sys, ReportEngine& engine, const QSt
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdReports_);
+    layout->addWidget(lblNote_);
     layout->addLayout(buttons);
-    resize(520, 420);
+    resize(560, 440);
 
     connect(btnPreview_, &QPushButton::clicked, this, &TfrmNPrintReport::btnPreviewClick);
     connect(btnPrint_, &QPushButton::clicked, this, &TfrmNPrintReport::btnPrintClick);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
+    connect(grdReports_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmNPrintReport::showNote);
+}
+
+void TfrmNPrintReport::setParameterChooser(ReportParameterChooser chooser) {
+    chooser_ = std::move(chooser);
+    logic_.setParameterSupply(chooser_.supplies);
+    showNote();
 }
 
 void TfrmNPrintReport::ShowReportList(const QString& module) {
@@ -67,6 +81,25 @@ void TfrmNPrintReport::ShowReportList(const QString& module) {
     logic_.ShowReportList(module);
     for (const StoredDesignRow& r : logic_.rows()) model_->appendRow(new QStandardItem(r.RD_Name));
     if (model_->rowCount() > 0) grdReports_->selectRow(0);
+    showNote();
+}
+
+void TfrmNPrintReport::showNote() {
+    const int row = currentRow();
+    const QString refusal = row >= 0 ? logic_.refusal(row) : QString();
+    lblNote_->setText(refusal);
+    lblNote_->setVisible(!refusal.isEmpty());
+}
+
+std::optional<ReportParameterValues> TfrmNPrintReport::chooseParameters(int row) {
+    ReportParameterValues values;
+    for (const QString& name : logic_.parametersToAsk(row)) {
+        if (!chooser_.choose) return std::nullopt;  // refusal() already said so
+        const std::optional<QVariant> value = chooser_.choose(logic_.rows().at(row).RD_No, name, this);
+        if (!value) return std::nullopt;
+        values.append({name, *value});
+    }
+    return values;
 }
 
 int TfrmNPrintReport::currentRow() const {
@@ -80,7 +113,8 @@ void TfrmNPrintReport::btnPreviewClick() {
         sys_.prompter().ShowPrompt(refusal);
         return;
     }
-    if (!logic_.PrepareReport(row)) return;
+    const std::optional<ReportParameterValues> values = chooseParameters(row);
+    if (!values || !logic_.PrepareReport(row, *values)) return;
     try {
         ShowReportPreview(engine_, sys_.prompter(), this);
     } catch (const ReportError& e) {
@@ -98,7 +132,8 @@ void TfrmNPrintReport::btnPrintClick() {
             sys_.prompter().ShowPrompt(refusal);
             return;
         }
-        if (logic_.PrintReport(row)) {
+        const std::optional<ReportParameterValues> values = chooseParameters(row);
+        if (values && logic_.PrintReport(row, *values)) {
             lblDone_->setText(u"已打印: "_s + logic_.rows().at(row).RD_Name);
         } else {
             tapGuard_.nothingDone();

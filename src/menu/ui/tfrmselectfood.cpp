@@ -52,7 +52,6 @@ TfrmSelectFood::TfrmSelectFood(TSysset& sys, QWidget* parent)
     grdFood->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdFood->setSelectionMode(QAbstractItemView::SingleSelection);
     MakeRowsFingerSized(grdFood);
-    grdFood->verticalHeader()->setDefaultSectionSize(30);
     grdFood->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     row->addWidget(grdFood, 1);
 

@@ -34,7 +34,7 @@ TfrmChangePass::TfrmChangePass(TSysset& sys, QWidget* parent)
         box->setMaxLength(12);
         box->setMinimumSize(200, 38);
         box->installEventFilter(this);
-        AttachTouchKeypad(box);  // the counter's screen has no keyboard
+        AttachTouchKeypad(box, KeypadPlace::BesideWindow);  // no keyboard; its buttons stay in sight
         return box;
     };
     edtOldPass = passwordBox();

@@ -12,6 +12,7 @@
 #include "link/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/numerickeypad.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,7 @@ TfrmConfirmRights::TfrmConfirmRights(TSysset& sys, OperatorRight right, const QS
     grid->setVerticalSpacing(8);
     cbOperater = new QComboBox(this);
     cbOperater->setEditable(false);
-    cbOperater->setMinimumHeight(40);
+    MakeComboFingerSized(cbOperater);
     edtPassWord = new QLineEdit(this);
     edtPassWord->setEchoMode(QLineEdit::Password);
     edtPassWord->setStyleSheet(u"QLineEdit{lineedit-password-character:42;}"_s);  // "*"

@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSet>
 
 #include "platform/core/clock.h"
 #include "platform/printing/pdftextlayer.h"
 #include "platform/report/designenvelope.h"
+#include "platform/report/designneeds.h"
 #include "platform/report/reportdatasource.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/reportexpression.h"
@@ -18,36 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace servora {
-
-namespace {
-
-// The ":name" placeholders of a statement, outside quoted text, in order of first use.
-QStringList namedPlaceholders(const QString& sql) {
-    QStringList names;
-    QSet<QString> seen;
-    bool inQuote = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == u'\'') {
-            inQuote = !inQuote;
-            continue;
-        }
-        if (inQuote || c != u':') continue;
-        if (i > 0 && sql.at(i - 1) == u':') continue;
-        qsizetype end = i + 1;
-        while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_')) ++end;
-        if (end == i + 1 || sql.at(i + 1).isDigit()) continue;
-        const QString name = sql.mid(i + 1, end - i - 1);
-        if (!seen.contains(name.toLower())) {
-            seen.insert(name.toLower());
-            names << name;
-        }
-        i = end - 1;
-    }
-    return names;
-}
-
-}  // namespace
 
 ReportEngine::ReportEngine(ReportDataSource* source, const Clock& clock, ReportPrinter* printer)
     : source_(source), clock_(clock), printer_(printer) {}
@@ -138,7 +108,7 @@ void ReportEngine::openDatasets() {
                     throw ReportError(u"数据集 \""_s + def.name + u"\" 的语句变量 "_s + name + u" 未定义"_s);
                 statement.sql = variables_.value(name).toString();
             }
-            for (const QString& name : namedPlaceholders(statement.sql)) {
+            for (const QString& name : StatementParameters(statement.sql)) {
                 if (!variables_.contains(name))
                     throw ReportError(u"数据集 \""_s + def.name + u"\" 的参数 :"_s + name +
                                       u" 没有对应的报表变量"_s);

@@ -39,14 +39,13 @@ TDBBtnEdit::TDBBtnEdit(QWidget* parent)
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(24);
+    MakeRowsFingerSized(list_);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->installEventFilter(this);
     list_->hide();
-    connect(list_, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { logic_.setCurrentRow(index.row()); });
-    connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    // One tap chooses the row, as a finger expects of a drop-down.
+    connect(list_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         logic_.setCurrentRow(index.row());
         logic_.acceptByDoubleClick();
         list_->hide();

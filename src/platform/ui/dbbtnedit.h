@@ -14,8 +14,8 @@ class LookupRowsModel;
 
 // The lookup edit: an edit box with a "..." button and a drop-down list of rows read from
 // a source (usually a StatementLookupSource on the shared connection). Typing moves the
-// list to the first row whose input field starts with the text and opens it; Enter or a
-// double-click chooses a row and the edit shows its shown field; leaving the edit looks a
+// list to the first row whose input field starts with the text and opens it; Enter or
+// a tap chooses a row and the edit shows its shown field; leaving the edit looks a
 // typed name up or clears it. The caller reads the chosen row's columns with value().
 class TDBBtnEdit final : public QLineEdit {
     Q_OBJECT

@@ -6,6 +6,7 @@
 
 #include "platform/core/prompter.h"
 #include "platform/ui/screenfit.h"
+#include "platform/ui/touchstyle.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,8 @@ namespace servora {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Every window of the program fits the counter's screen when it is shown.
     installEventFilter(new ScreenFit(this));
+    // Scroll bars a finger can drag.
+    setStyle(new TouchStyle);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

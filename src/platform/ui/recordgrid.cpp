@@ -9,6 +9,7 @@
 #include "platform/core/money.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
+#include "platform/ui/touchsizing.h"
 
 namespace servora {
 
@@ -20,6 +21,7 @@ NoticeTableView* MakeRecordGrid(RecordGridModel* model, const QString& notice, Q
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    MakeRowsFingerSized(grid);
     grid->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < model->columns().size(); ++i)
         if (model->columns().at(i).hidden) grid->setColumnHidden(i, true);
@@ -69,6 +71,15 @@ void ReturnItemsList::show(QList<QSqlRecord> rows) {
     model->setRows(std::move(rows));
     grid->setColumnHidden(kAmountColumn, !priced);  // a sign-off list has no amounts
     total->setText(u"合计: "_s + sum.toText(0) + (priced ? u"   金额: "_s + amount.toText() : QString()));
+}
+
+void ReturnItemsList::showWithoutFigures(QList<QSqlRecord> rows) {
+    using namespace Qt::StringLiterals;
+    for (QSqlRecord& r : rows)
+        for (const QString& figure : {u"F_Quantity"_s, u"F_Money"_s})
+            if (r.contains(figure)) r.setNull(figure);
+    model->setRows(std::move(rows));
+    total->setText(u"合计: —"_s);
 }
 
 int CurrentRow(const NoticeTableView* grid) {

@@ -30,6 +30,9 @@ struct ReturnItemsList {
     QLabel* total = nullptr;
 
     void show(QList<QSqlRecord> rows);
+    // The items without quantities and amounts: while the quantity typed is refused, the
+    // list must not go on showing the last one that was taken.
+    void showWithoutFigures(QList<QSqlRecord> rows);
 };
 ReturnItemsList MakeReturnItemsList(QWidget* parent, std::function<void(int)> rowChanged);
 

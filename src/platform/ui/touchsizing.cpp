@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -115,6 +116,11 @@ void MakeDateEditFingerSized(QDateEdit* edit) {
     edit->setMinimumHeight(std::max(kFingerSize, edit->minimumHeight()));
     edit->setMinimumWidth(std::max(150, edit->minimumWidth()));
     if (edit->calendarPopup()) MakeCalendarFingerSized(edit->calendarWidget());
+}
+
+void MakeMenuFingerSized(QMenu* menu) {
+    if (!menu) return;
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0px 28px 0px 20px; }").arg(kFingerSize));
 }
 
 void MakeButtonFingerSized(QAbstractButton* button) {

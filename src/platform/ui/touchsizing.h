@@ -5,6 +5,7 @@ class QAbstractItemView;
 class QCalendarWidget;
 class QComboBox;
 class QDateEdit;
+class QMenu;
 
 namespace servora {
 
@@ -22,6 +23,9 @@ void MakeCalendarFingerSized(QCalendarWidget* calendar);
 
 // A date box a finger high whose drop-down calendar takes a finger.
 void MakeDateEditFingerSized(QDateEdit* edit);
+
+// A menu whose entries are a finger high.
+void MakeMenuFingerSized(QMenu* menu);
 
 // A button ("...", arrows) at least a finger wide and high.
 void MakeButtonFingerSized(QAbstractButton* button);

@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 namespace servora {
+
+namespace {
+constexpr int kPromptMinimumWidth = 360;
+}  // namespace
 
 int WidgetPrompter::ShowPrompt(const QString& text, int buttons) {
     QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
@@ -27,6 +32,11 @@ int WidgetPrompter::ShowPrompt(const QString& text, int buttons) {
         box.button(QMessageBox::Ok)->setText(u"确定"_s);
     }
     for (QAbstractButton* b : box.buttons()) b->setMinimumSize(96, 48);
+    // A short message makes a narrow box whose title a window manager cuts to "系…": the
+    // box keeps a width that leaves the title whole beside the manager's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(kPromptMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) return PromptYes;
     if (answer == QMessageBox::No) return PromptNo;

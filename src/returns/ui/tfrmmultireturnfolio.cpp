@@ -55,10 +55,17 @@ TfrmMultiReturnFolio::TfrmMultiReturnFolio(TSysset& sys, MemberGifts& gifts, QWi
     lblQuantityTotal = items_.total;
     MakeRowsFingerSized(grdReturnFolio);
     // The list follows the quantity as it is typed: it shows what goes back.
+    // A figure it refuses blanks the quantities and amounts, and says why at once.
     connect(edtReturnQuantity, &QLineEdit::textChanged, this, [this](const QString& typed) {
         lblRefusal->clear();
         if (!logic_.quantityEditable()) return;
-        if (logic_.takeTypedQuantity(typed).isEmpty()) items_.show(logic_.records());
+        const QString refusal = logic_.takeTypedQuantity(typed);
+        if (refusal.isEmpty()) {
+            items_.show(logic_.records());
+            return;
+        }
+        items_.showWithoutFigures(logic_.records());
+        if (!typed.trimmed().isEmpty()) lblRefusal->setText(refusal);
     });
 
     btnConfirmReturn = new QPushButton(u"&O.确定"_s, this);

@@ -35,7 +35,16 @@ TfrmTuiDanQianShou::TfrmTuiDanQianShou(TSysset& sys, QWidget* parent)
     lblQuantityTotal = items_.total;
     btnConfirmReturn = bigButton(u"&O.确定签收"_s, this);
     btnCancelReturn = bigButton(u"&C.取消"_s, this);
+    // The sign-off is recorded for the operator of the moment, who may have been confirmed
+    // for another command: the name shows before anyone signs.
+    lblSigner = new QLabel(u"签收人: "_s + sys_.CurClerkName, this);
+    lblSigner->setObjectName(u"lblSigner"_s);
+    QFont bold = lblSigner->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    lblSigner->setFont(bold);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblSigner);
     buttons->addStretch();
     buttons->addWidget(btnConfirmReturn);
     buttons->addWidget(btnCancelReturn);

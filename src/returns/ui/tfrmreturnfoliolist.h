@@ -28,6 +28,7 @@ public:
 
     NoticeTableView* grdReturnFolio = nullptr;
     QLabel* lblQuantityTotal = nullptr;
+    QLabel* lblSigner = nullptr;  // "签收人: " + the operator the sign-off is recorded for
     QPushButton* btnConfirmReturn = nullptr;
     QPushButton* btnCancelReturn = nullptr;
 

@@ -260,3 +260,44 @@ TEST_F(PanelTest, ScreenshotOfEveryState) {
         EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(u"roomboard.png"_s)));
     }
 }
+
+// A double tap on a room without a bill to show says why, in words, instead of nothing.
+TEST_F(PanelTest, DoubleTapOnARoomWithoutABillSaysWhy) {
+    venue.room(u"201"_s, 1, {{"R_Flag", 4}});
+    venue.room(u"202"_s, 2, {{"R_Flag", 6}, {"R_MergeRoomNo", u"201"_s}});
+    venue.room(u"203"_s, 3);
+    venue.master(u"M3"_s, u"203"_s, u"R"_s);
+    venue.room(u"204"_s, 4);
+    venue.room(u"205"_s, 5);
+    venue.master(u"M5"_s, u"205"_s, u"I"_s);
+    RecordingViewer viewer;
+    panel.setConsumptionViewer(&viewer);
+    sizeGrid(6, 1);
+    panel.FillGrid();
+    for (int column = 0; column < 6; ++column) doubleClick(column, 0);  // the 6th cell has no room
+    EXPECT_EQ(station.prompter().texts,
+              (QStringList{u"房台 201 正在清扫，没有消费可以查看"_s, u"房台 202 已并房，消费记在房台 201，请在那里查看"_s,
+                           u"房台 203 只有预订，还没有开台，没有消费可以查看"_s, u"房台 204 没有开台，没有消费可以查看"_s}));
+    EXPECT_EQ(viewer.opened, QStringList{u"M5"_s});
+}
+
+// When a banner or a dialog goes, the grid gets room for more cells: they are filled at
+// once, not left blank until the next refresh.
+TEST_F(PanelTest, CellsTheGridGainsAreFilledAtOnce) {
+    for (int n = 1; n <= 40; ++n) venue.room(u"R"_s + QString::number(n).rightJustified(2, u'0'), n);
+    panel.show();
+    panel.resize(500, 400);
+    QApplication::processEvents();
+    panel.FillGrid();
+    const int before = panel.grid()->columnCount() * panel.grid()->rowCount();
+    ASSERT_GT(before, 0);
+    ASSERT_LT(before, 40);
+    EXPECT_EQ(panel.board().cellAt(0, panel.grid()->rowCount()), nullptr);
+    panel.resize(500, 700);  // one row more, at least
+    QApplication::processEvents();
+    const int rows = panel.grid()->rowCount();
+    ASSERT_GT(panel.grid()->columnCount() * rows, before);
+    ASSERT_NE(panel.board().cellAt(0, rows - 1), nullptr) << "the new bottom row is blank";
+    EXPECT_EQ(panel.board().cellAt(0, rows - 1)->RoomNo,
+              u"R"_s + QString::number((rows - 1) * panel.grid()->columnCount() + 1).rightJustified(2, u'0'));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,5 +57,9 @@ TEST_F(LoginWindowTest, EveryKeyAndBoxTakesAFinger) {
     window.show();
     EXPECT_EQ(SmallTouchTargets(window), QStringList());
     EXPECT_TRUE(FitsCounterScreen(window));
+    // In the middle of the screen, not where a window manager happens to put it.
+    const QPoint middle = window.frameGeometry().center();
+    EXPECT_LE(std::abs(middle.x() - 511), 1) << middle.x();
+    EXPECT_LE(std::abs(middle.y() - 383), 1) << middle.y();
     SaveScreenshot(window, u"login-window"_s);
 }

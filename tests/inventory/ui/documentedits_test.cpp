@@ -163,7 +163,8 @@ struct Case {
     QList<Step> steps;
     int lines;               // lines of the document at the end; -1: no document
     QString amount;          // their total amount
-    QStringList prompts;     // texts the operator must have seen, in order (others may come between)
+    QStringList prompts;     // texts the operator must have seen, in order (others may come between);
+                             // none listed: no text at all
 };
 
 // Drives one edit window through a case, whichever its kind.
@@ -327,7 +328,10 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
         {"transfer: quantity up beyond the stock is cut to it", true,
          {{O::Add, 0, u"4"_s}, {O::Save}, {O::Quantity, 0, u"40"_s}, {O::Close}}, 1, u"80.00"_s,
          {u"百威啤酒的出库数量大于现有库存: 现有 30.00, 已按 30.00 修改"_s}},
-        {"transfer: changed goods are drawn again", true,
+        // No window lets staff change a line's goods: these two rows give a saved line other
+        // goods through the document layer (RedrawLine; the test's own pricing) and check
+        // that the window shows and keeps the result.
+        {"transfer: a line given other goods by RedrawLine is drawn on their batches", true,
          {{O::Add, 0, u"3"_s}, {O::Save}, {O::Goods, 0, {}, 2}, {O::Close}}, 1, u"12.00"_s, {}},
         {"transfer: delete a line, then all", true,
          {{O::Add, 0, u"12"_s}, {O::Save}, {O::DeleteLine, 0}, {O::DeleteAll}, {O::Close}}, 0, u"0.00"_s, {}},
@@ -336,7 +340,8 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
           {O::Close}},
          1, u"8.00"_s, {}},
         {"transfer: approved elsewhere, every command refused", true,
-         {{O::Add, 0, u"4"_s}, {O::Save}, {O::Approve}, {O::TryEverything}, {O::Close}}, 1, u"8.00"_s, {}},
+         {{O::Add, 0, u"4"_s}, {O::Save}, {O::Approve}, {O::TryEverything}, {O::Close}}, 1, u"8.00"_s,
+         QStringList(5, kApprovedText)},
         {"transfer: approved by another station while shown", true,
          {{O::Add, 0, u"4"_s}, {O::Save}, {O::ApproveElsewhere}, {O::Quantity, 0, u"6"_s},
           {O::TryEverything}, {O::Close}},
@@ -352,7 +357,7 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
         {"profit/loss: add, quantity up and down", false,
          {{O::Add, 0, u"3"_s}, {O::Quantity, 0, u"4"_s}, {O::Save}, {O::Quantity, 0, u"2"_s}, {O::Close}}, 1,
          u"25.00"_s, {}},
-        {"profit/loss: changed goods are priced again", false,
+        {"profit/loss: a line given other goods, priced by the test, keeps the totals", false,
          {{O::Add, 0, u"3"_s}, {O::Save}, {O::Goods, 0, {}, 2}, {O::Close}}, 1, u"18.00"_s, {}},
         {"profit/loss: a loss above the bar's stock is saved after a warning", false,
          {{O::Loss}, {O::Add, 0, u"15"_s}, {O::Save}, {O::Close}}, 1, u"187.50"_s,
@@ -360,7 +365,8 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
         {"profit/loss: delete a line", false,
          {{O::Add, 0, u"3"_s}, {O::Add, 1, u"2"_s}, {O::Save}, {O::DeleteLine, 0}, {O::Close}}, 1, u"12.00"_s, {}},
         {"profit/loss: approved here, every command refused", false,
-         {{O::Add, 0, u"3"_s}, {O::Save}, {O::Approve}, {O::TryEverything}, {O::Close}}, 1, u"37.50"_s, {}},
+         {{O::Add, 0, u"3"_s}, {O::Save}, {O::Approve}, {O::TryEverything}, {O::Close}}, 1, u"37.50"_s,
+         QStringList(5, kApprovedText)},
         {"profit/loss: approved by another station while shown", false,
          {{O::Add, 0, u"3"_s}, {O::Save}, {O::ApproveElsewhere}, {O::Add, 1, u"2"_s}, {O::TryEverything},
           {O::Close}},
@@ -387,6 +393,9 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
                                       {id}))
                           .toText(2),
                       c.amount);
+        }
+        if (c.prompts.isEmpty()) {
+            EXPECT_EQ(st.prompter().texts, QStringList());
         }
         qsizetype at = 0;
         for (const QString& text : c.prompts) {

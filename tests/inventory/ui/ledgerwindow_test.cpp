@@ -145,6 +145,8 @@ TEST_F(LedgerWindow, ExportAppliesTheXlsxRuleAndPrintGetsTheRows) {
     const QString written = dir.filePath(u"stock.XLSX.xlsx"_s);
     ASSERT_TRUE(QFileInfo::exists(written));
     EXPECT_FALSE(QFileInfo::exists(exportAnswer));
+    EXPECT_EQ(s.prompter().texts, QStringList{u"已导出到 "_s + written});  // where it went, in words
+    s.prompter().clear();
     const QJsonArray rows = ReadWorkbook(written)[u"rows"_s].toArray();
     ASSERT_EQ(rows.size(), 2 + 3 + 1);
     EXPECT_EQ(rows[1].toArray()[5].toString(), u"数量"_s);

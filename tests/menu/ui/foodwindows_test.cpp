@@ -71,18 +71,29 @@ TEST(TfrmNoFood, TicksInTwoCategoriesAllBecomeOutOfStock) {
     EXPECT_TRUE(window.grab().save(screenshotPath(u"out-of-stock.png"_s)));
 }
 
-TEST(TfrmNoFood, DeleteMakesTheItemAvailableAtOnce) {
+// 删除 asks first; "否" keeps the item out of stock, "是" makes it available at once.
+TEST(TfrmNoFood, DeleteAsksFirstThenMakesTheItemAvailable) {
     MenuVenue venue;
     TfrmNoFood window(venue.station.sys());
     window.loadList();
     EXPECT_EQ(window.btnDelete->text(), u"&D.删除"_s);
     EXPECT_EQ(window.btnClose->text(), u"返回(&C)"_s);
     window.grdNoFood->setCurrentIndex(window.grdNoFood->model()->index(0, 0));
+    const QString name = window.grdNoFood->model()->index(0, 1).data().toString();
+    venue.station.prompter().answerNext(PromptNo);
     window.btnDelete->click();
+    EXPECT_EQ(venue.station.prompter().texts, QStringList{u"确定删除缺货登记\""_s + name + u"\"，恢复供应?"_s});
+    EXPECT_EQ(venue.station.prompter().buttonCodes, QList<int>{PromptYesNoButtons});
+    EXPECT_EQ(venue.ifUsed(u"000005"_s), 0);
+    EXPECT_EQ(window.grdNoFood->model()->rowCount(), 1);
+
+    venue.station.prompter().clear();
+    window.btnDelete->click();  // "是"
+    EXPECT_EQ(venue.station.prompter().texts.size(), 1);
     EXPECT_EQ(venue.ifUsed(u"000005"_s), 1);
     EXPECT_EQ(window.grdNoFood->model()->rowCount(), 0);
-    EXPECT_TRUE(venue.station.prompter().texts.isEmpty());
-    window.btnDelete->click();  // nothing left: nothing happens
+    venue.station.prompter().clear();
+    window.btnDelete->click();  // nothing left: nothing happens, nothing asked
     EXPECT_TRUE(venue.station.prompter().texts.isEmpty());
 }
 

@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -119,4 +121,26 @@ TEST(TDBBtnEdit, LeavingLooksTheTextUpOrClearsIt) {
     EXPECT_TRUE(f.edit->text().isEmpty());
     EXPECT_FALSE(f.edit->hasChosenRow());
     EXPECT_FALSE(f.edit->value(u"CK_No"_s).isValid());
+}
+
+// By finger: the list's rows are a finger high and one tap on a row chooses it.
+TEST(TDBBtnEdit, OneTapOnAFingerHighRowChooses) {
+    EditFixture f;
+    f.focus(QEvent::FocusIn);
+    f.edit->button()->click();
+    QTableView* list = f.edit->dropDownList();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->rowHeight(0), 40);
+    EXPECT_GE(list->verticalScrollBar()->sizeHint().width(), 40);
+    const QPoint at = list->visualRect(list->model()->index(2, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(f.edit->text(), u"吧台仓"_s);
+    EXPECT_EQ(f.edit->value(u"CK_No"_s).toString(), u"03"_s);
+    EXPECT_EQ(f.chosenSignals, 1);
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -14,6 +16,7 @@
 #include "platform/ui/chineseui.h"
 #include "platform/ui/touchentry.h"
 #include "platform/ui/touchsizing.h"
+#include "platform/ui/widgetprompter.h"
 
 using namespace servora;
 using namespace Qt::StringLiterals;
@@ -107,6 +110,69 @@ TEST(TouchEntry, ATapOpensTheKeypadThatTypesIntoTheBox) {
     EXPECT_EQ(quantity->findChild<QWidget*>(u"touchKeypad"_s), nullptr);
 }
 
+// One tap on a quantity opens the keypad with the old value selected: the first key replaces
+// it, and the keypad's "确定" commits the edit (the model's setData runs) and ends it. A
+// number box of its own behaves the same, less the commit.
+TEST(TouchEntry, KeypadReplacesTheOldValueAndItsOkCommits) {
+    struct Case {
+        QString old;
+        QStringList keys;
+        QString result;
+    };
+    const Case cases[] = {
+        {u"72.00"_s, {u"1"_s}, u"1"_s},
+        {u"0.00"_s, {u"2"_s, u"."_s, u"5"_s}, u"2.5"_s},
+        {u"72.00"_s, {u"删 除"_s, u"3"_s}, u"3"_s},
+        {u"12"_s, {u"9"_s, u"9"_s}, u"99"_s},
+        {u"5"_s, {}, u"5"_s},  // "确定" alone keeps the value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old.toStdString() + " " + c.keys.join(u',').toStdString());
+        QStandardItemModel model(1, 2);
+        model.setItem(0, 0, new QStandardItem(u"百威啤酒"_s));
+        model.setItem(0, 1, new QStandardItem(c.old));
+        int commits = 0;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &model, [&commits] { ++commits; });
+        QTableView view;
+        view.setModel(&model);
+        view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+        view.setItemDelegateForColumn(1, new TouchNumberDelegate(&view));
+        EditColumnOnTap(&view, 1);
+        view.resize(400, 200);
+        view.show();
+        const QModelIndex quantity = model.index(0, 1);
+        tap(view.viewport(), view.visualRect(quantity).center());  // one tap, not three
+        auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(quantity));
+        ASSERT_NE(editor, nullptr);
+        auto* keypad = editor->findChild<QWidget*>(u"touchKeypad"_s);
+        ASSERT_NE(keypad, nullptr);
+        EXPECT_TRUE(keypad->isVisible());
+        EXPECT_EQ(editor->selectedText(), c.old);
+        for (const QString& key : c.keys) {
+            auto* button = keypad->findChild<QPushButton*>(key);
+            ASSERT_NE(button, nullptr) << key.toStdString();
+            button->click();
+        }
+        keypad->findChild<QPushButton*>(u"确定"_s)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(model.item(0, 1)->text(), c.result);
+        EXPECT_EQ(commits, c.result == c.old ? 0 : 1);  // committed once
+        EXPECT_EQ(view.indexWidget(quantity), nullptr);  // the edit is over
+
+        QLineEdit box;
+        box.setText(c.old);
+        AttachTouchKeypad(&box);
+        box.show();
+        tap(&box, box.rect().center());
+        auto* boxKeypad = box.findChild<QWidget*>(u"touchKeypad"_s);
+        ASSERT_NE(boxKeypad, nullptr);
+        for (const QString& key : c.keys)
+            if (QPushButton* button = boxKeypad->findChild<QPushButton*>(key)) button->click();
+        EXPECT_EQ(box.text(), c.keys.contains(u"."_s) ? u"25"_s : c.result);  // a count's keypad has no point
+        boxKeypad->findChild<QPushButton*>(u"确定"_s)->click();
+    }
+}
+
 // Qt's own texts and the calendar's names come in Chinese whatever the machine's locale.
 TEST(ChineseInterface, QtsOwnTextsAndNamesAreChinese) {
     const QLocale before;
@@ -125,4 +191,26 @@ TEST(ChineseInterface, QtsOwnTextsAndNamesAreChinese) {
         delete t;
     }
     QLocale::setDefault(before);
+}
+
+// A short message still makes a box wide enough that a window manager does not cut its
+// title "系统提示" to "系…"; its buttons take a finger.
+TEST(WidgetPrompterBox, AShortMessageKeepsTheTitleWhole) {
+    int width = 0;
+    int buttonHeight = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        width = box->width();
+        buttonHeight = box->buttons().first()->height();
+        box->accept();
+    });
+    poll.start();
+    WidgetPrompter prompter;
+    EXPECT_EQ(prompter.ShowPrompt(u"打印机未就绪"_s), PromptOk);
+    EXPECT_GE(width, 360);
+    EXPECT_GE(buttonHeight, 40);
 }

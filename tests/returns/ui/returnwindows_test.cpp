@@ -30,8 +30,7 @@ namespace {
 // 1024x768 (docs/screenshots holds the committed pictures).
 void screenshot(QWidget& window, const QString& name) {
     // Used by finger, on the counter's screen.
-    window.show();
-    EXPECT_EQ(SmallTouchTargets(window), QStringList()) << name.toStdString();
+    EXPECT_EQ(CounterScreenProblems(window), QStringList()) << name.toStdString();
     const QString dir = qEnvironmentVariable("SERVORA_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
     EXPECT_TRUE(window.grab().save(dir + u"/"_s + name + u".png"_s));
@@ -159,6 +158,12 @@ TEST_F(ReturnWindows, ReturnWindowSingleItemTakesTheTypedQuantity) {
     for (const Refused& c : {Refused{u"6"_s, u"退单数量不能大于可退数量 5!"_s}, Refused{u""_s, u"请输入退单数量!"_s},
                              Refused{u"0"_s, u"退单数量不能为0!"_s}}) {
         window.edtReturnQuantity->setText(c.typed);
+        // While the box holds a refused figure the list shows no quantity or amount of its
+        // own, and says why at once.
+        EXPECT_EQ(window.lblQuantityTotal->text(), u"合计: —"_s) << c.typed.toStdString();
+        EXPECT_EQ(window.grdReturnFolio->model()->index(0, 1).data().toString(), QString());
+        EXPECT_EQ(window.grdReturnFolio->model()->index(0, 2).data().toString(), QString());
+        EXPECT_EQ(window.lblRefusal->text(), c.typed.isEmpty() ? QString() : c.refusal);
         window.btnConfirmReturn->click();
         EXPECT_NE(window.result(), QDialog::Accepted) << c.typed.toStdString();
         EXPECT_EQ(window.lblRefusal->text(), c.refusal);
@@ -196,13 +201,19 @@ TEST_F(ReturnWindows, SignOffListTogglesBetweenUnsignedAndAll) {
     EXPECT_TRUE(window.btnQianShou->isEnabled());
     screenshot(window, u"return-signoff-list"_s);
 
+    // Whoever was confirmed last signs: the window names them before 确定签收.
+    v.st.sys().CurClerkName = u"周敏"_s;
     TfrmTuiDanQianShou signOff(v.st.sys(), &window);
     signOff.setup(u"102"_s, QString(), false, colaId, u"10301"_s);
     EXPECT_EQ(signOff.windowTitle(), u"退单签收"_s);
+    EXPECT_EQ(signOff.lblSigner->text(), u"签收人: 周敏"_s);
     EXPECT_EQ(signOff.grdReturnFolio->model()->rowCount(), 1);
     screenshot(signOff, u"return-signoff"_s);
+    EXPECT_TRUE(signOff.lblSigner->isVisible());
     signOff.btnConfirmReturn->click();
     EXPECT_EQ(signOff.result(), QDialog::Accepted);
+    EXPECT_EQ(v.st.scalar(u"select FRL_TuiDanQianShouRen from Folio_ReturnList where F_ID=?"_s, {colaId}).toString(),
+              u"周敏"_s);
     window.btnShowNotQianShou->click();
     EXPECT_TRUE(window.rows().isEmpty());
     EXPECT_FALSE(window.btnQianShou->isEnabled());

@@ -1,6 +1,10 @@
 #include "platform/report/ui/reportpreviewdialog.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,6 +25,11 @@ void ShowReportPreview(ReportEngine& report, Prompter& prompter, QWidget* parent
     printer.setDocName(report.designName());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(u"预览 - "_s + report.designName());
+    // Most of the counter's screen, so the pages are readable and the whole toolbar shows.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        dialog.resize(std::min(1000, room.width()), std::min(720, room.height()));
+    }
     QString failure;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         try {
@@ -32,6 +41,18 @@ void ShowReportPreview(ReportEngine& report, Prompter& prompter, QWidget* parent
         }
     });
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+        // Finger-sized buttons; the page arrangement and orientation, which a stored layout
+        // fixes, make room for them.
+        bar->setIconSize(QSize(32, 32));
+        for (QAction* action : bar->actions()) {
+            const QString name = action->objectName();
+            const bool arrangement = name == u"singleModeAction"_s || name == u"facingModeAction"_s ||
+                                     name == u"overviewModeAction"_s;
+            const QActionGroup* group = action->actionGroup();
+            const bool orientation = group && group->actions().size() == 2 && action->isCheckable() &&
+                                     name != u"fitWidthAction"_s && name != u"fitPageAction"_s;
+            if (arrangement || orientation) action->setVisible(false);
+        }
         bar->addSeparator();
         QAction* save = bar->addAction(u"保存"_s);
         QObject::connect(save, &QAction::triggered, &dialog, [&] {
