@@ -1,6 +1,7 @@
 # cmake -DPROGRAM=path -DNAME=servora -DVERSION=8.0.0 -DOUTPUT=servora.1.gz -P ManPage.cmake
 # A program's --help is its manual page in plain text: headings at the left margin, the rest
 # indented. This turns it into a man(7) page, compressed as Debian installs them.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE page RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${PROGRAM} --help failed: ${failed}")
@@ -30,7 +31,10 @@ foreach(line IN LISTS lines)
       set(open_block TRUE)
     endif()
     # The section's own indent goes; deeper indents (option texts) stay in no-fill mode.
-    string(REGEX REPLACE "^    " "" line "${line}")
+    # (REGEX REPLACE would take every further four spaces too: "^" matches again after each.)
+    if(line MATCHES "^    ")
+      string(SUBSTRING "${line}" 4 -1 line)
+    endif()
     if(line STREQUAL "")
       set(line ".sp")
     elseif(line MATCHES "^[.']")

@@ -36,7 +36,8 @@ TEST(ConfigText, TellsGbkFromUtf8AndFromNeither) {
 // Read as GBK, the UTF-8 keys would be lost without a word and the card reader would open
 // COM1; read as what it is, every key is there.
 TEST(ConfigText, AUtf8FileLosesNoKey) {
-    for (const QByteArray& bytes : {toGbk(kChineseIni), kChineseIni.toUtf8(), "\xEF\xBB\xBF" + kChineseIni.toUtf8()}) {
+    const QByteArray files[] = {toGbk(kChineseIni), kChineseIni.toUtf8(), "\xEF\xBB\xBF" + kChineseIni.toUtf8()};
+    for (const QByteArray& bytes : files) {
         const ProfileFile ini = ProfileFile::fromBytes(bytes);
         EXPECT_EQ(ini.readString(u"Server"_s, u"主控IP"_s, {}), u"10.0.0.5"_s);
         EXPECT_EQ(ini.readInteger(u"出品"_s, u"读卡器串口号"_s, 1), 3);

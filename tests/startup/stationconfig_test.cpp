@@ -213,7 +213,7 @@ TEST(StationConfig, AlarmSettings) {
 // card reader's port means no reader at all.
 TEST(StationConfig, AnEmbeddedVenueTakesTheSqlitePrefixAndPortZeroIsNoReader) {
     struct Case { const char16_t* database; QString expected; };
-    for (const Case c : {Case{u"sqlite:/srv/venue.db", u"/srv/venue.db"_s}, Case{u"/srv/venue.db", u"/srv/venue.db"_s},
+    for (const Case& c : {Case{u"sqlite:/srv/venue.db", u"/srv/venue.db"_s}, Case{u"/srv/venue.db", u"/srv/venue.db"_s},
                          Case{u"SQLite:rel/v.db", u"rel/v.db"_s}}) {
         TestStation station;
         QTemporaryDir dir;

@@ -220,7 +220,6 @@ TEST_F(Doctor, TheCardReaderCheckFollowsWhetherThePrintPointNeedsACard) {
 // The venue named as the station's command line names it: the check, and the fix it
 // proposes, both take the sqlite: form.
 TEST_F(Doctor, TheSqliteFormOfTheVenueWorksAndSoDoesTheFix) {
-    writeConfig(u"folder:"_s + tickets_);
     writeBytes(toGbk(u"[Station]\r\nDatabase=sqlite:"_s + station_.databasePath() + u"\r\nPrinter=folder:"_s +
                      tickets_ + u"\r\nM1ReaderBackend=none\r\n[出品]\r\n读卡器串口号=0\r\n"_s));
     EXPECT_TRUE(doctor().line(u"database"_s).startsWith(u"OK   "_s)) << doctor().line(u"database"_s).toStdString();
