@@ -11,7 +11,8 @@ namespace {
 
 bool decodesWithoutError(QStringDecoder decoder, const QByteArray& bytes) {
     const QString text = decoder.decode(bytes);
-    return decoder.isValid() && !decoder.hasError() && !text.isNull();
+    (void)text;
+    return decoder.isValid() && !decoder.hasError();
 }
 
 bool hasNonAscii(const QByteArray& bytes) {
