@@ -23,8 +23,9 @@ packages=(
   fonts-noto-cjk fonts-liberation2 fontconfig xvfb xauth
   poppler-utils
 )
-# What `package` needs besides: dpkg-shlibdeps computes the package's Depends.
-package_tools=(dpkg-dev)
+# What `package` needs besides: dpkg-shlibdeps computes the package's Depends; lintian and
+# systemd-analyze (package systemd) check the package and its unit in CI.
+package_tools=(dpkg-dev lintian systemd)
 
 # Names are real Debian package names (dpkg-query checks exactly these): a machine that has
 # them all installs nothing and needs no network.

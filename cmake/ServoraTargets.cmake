@@ -9,6 +9,11 @@ target_compile_definitions(servora_config INTERFACE
 target_compile_options(servora_config INTERFACE
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
     $<$<CONFIG:Debug>:-Werror>)
+# Release builds carry the hardening a Debian package is expected to have: checked libc
+# calls, a guarded stack and every symbol bound at start behind a read-only table.
+target_compile_definitions(servora_config INTERFACE $<$<CONFIG:Release>:_FORTIFY_SOURCE=2>)
+target_compile_options(servora_config INTERFACE $<$<CONFIG:Release>:-fstack-protector-strong>)
+target_link_options(servora_config INTERFACE $<$<CONFIG:Release>:LINKER:-z,relro,-z,now>)
 if(SERVORA_SANITIZE)
   target_compile_options(servora_config INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(servora_config INTERFACE -fsanitize=address,undefined)

@@ -4,8 +4,9 @@
 # tickets into a folder.
 #
 #   db/demo/run-demo.sh BUILD_DIR [--out DIR] [--rate SECONDS] [--printer]
-#       runs until Ctrl-C. Installed from the package: /usr/share/servora/demo/run-demo.sh /usr Without a display the station runs offscreen and saves a
-#       screenshot of its main window every few seconds next to the tickets.
+#       runs until Ctrl-C (installed: /usr/share/servora/demo/run-demo.sh /usr). Without a
+#       display the station runs offscreen and saves a screenshot of its main window every
+#       few seconds next to the tickets.
 #   db/demo/run-demo.sh BUILD_DIR --smoke [SECONDS]
 #       the CI check: runs offscreen for SECONDS (default 20), then fails unless tickets
 #       were written and the bar's Folio rows were marked printed.
@@ -15,7 +16,9 @@
 #   --printer       print to the station's configured printer instead of the ticket folder
 set -euo pipefail
 
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+# The comment above; asked for (--help) on standard output, after a mistake on standard error.
+usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+case "${1:-}" in -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
 
 [ $# -ge 1 ] || usage
 build=$1
@@ -37,7 +40,7 @@ while [ $# -gt 0 ]; do
     --out) [ $# -ge 2 ] || usage; out=$2; shift ;;
     --rate) [ $# -ge 2 ] || usage; rate=$2; shift ;;
     --printer) use_printer=1 ;;
-    -h|--help) usage ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run-demo: unknown option $1" >&2; usage ;;
   esac
   shift

@@ -6,7 +6,7 @@ namespace servora {
 
 namespace {
 
-enum class Option { Database, PrintPoint, TicketDir, QuitAfter, ScreenshotEvery, Config };
+enum class Option { Database, PrintPoint, TicketDir, QuitAfter, ScreenshotEvery, Config, PasswordFile };
 
 bool optionNamed(const QString& name, Option* option) {
     if (name == u"--database"_s) *option = Option::Database;
@@ -15,6 +15,7 @@ bool optionNamed(const QString& name, Option* option) {
     else if (name == u"--quit-after"_s) *option = Option::QuitAfter;
     else if (name == u"--screenshot-every"_s) *option = Option::ScreenshotEvery;
     else if (name == u"--config"_s) *option = Option::Config;
+    else if (name == u"--password-file"_s) *option = Option::PasswordFile;
     else return false;
     return true;
 }
@@ -31,6 +32,7 @@ QString apply(StationArguments& args, Option option, const QString& name, const 
         case Option::PrintPoint: args.printPoint = value; return {};
         case Option::TicketDir: args.ticketDir = value; return {};
         case Option::Config: args.configFile = value; return {};
+        case Option::PasswordFile: args.passwordFile = value; return {};
         case Option::QuitAfter:
         case Option::ScreenshotEvery: {
             bool isNumber = false;

@@ -13,6 +13,8 @@ namespace servora {
 //   --config FILE            read FILE instead of the Sysconf.ini beside the program
 //   --screenshot-every N     save a picture of the main window every N seconds beside the
 //                            tickets (demos without a screen)
+//   --password-file FILE     the print point's password from FILE (passwordfile.h) instead
+//                            of the environment
 // Each option takes its value as the next argument or after "=" ("--print-point=01").
 struct StationArguments {
     QString database;          // the PATH of "sqlite:PATH"
@@ -21,6 +23,7 @@ struct StationArguments {
     int quitAfterSeconds = 0;  // 0: run until closed
     int screenshotEverySeconds = 0;  // 0: no pictures
     QString configFile;
+    QString passwordFile;
     QString error;             // why the command line was refused; empty when it is good
     bool ok() const { return error.isEmpty(); }
 };
@@ -34,9 +37,12 @@ StationArguments ParseStationArguments(const QStringList& arguments);
 QString TicketFolderOf(const QString& printerTarget);
 
 // Exit codes of the station program (README): 0 closed normally or login cancelled, 1 start-up
-// or login failed, 2 bad command line or missing configuration file, 3 another copy runs.
+// failed, 2 bad command line or a configuration or password file that is missing or cannot
+// be read, 3 another copy runs, 4 the venue refused the print point's login (no such print
+// point, wrong password, another computer's print point). Starting again helps only after 1.
 inline constexpr int kExitStartupFailed = 1;
 inline constexpr int kExitBadCommandLine = 2;
 inline constexpr int kExitAnotherCopyRuns = 3;
+inline constexpr int kExitLoginRefused = 4;
 
 }  // namespace servora

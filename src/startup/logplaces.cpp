@@ -19,6 +19,13 @@ bool usableFolder(const QString& dir) {
     return info.isDir() && info.isWritable();
 }
 
+// /etc holds configuration only: root may write there, but logs and the station's state
+// never belong in it.
+bool underSystemConfiguration(const QString& dir) {
+    const QString clean = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    return clean == u"/etc"_s || clean.startsWith(u"/etc/"_s);
+}
+
 }  // namespace
 
 LogSettings ReadLogSettings(const ProfileFile& profile) {
@@ -40,7 +47,7 @@ QString ChooseLogDir(const QString& configuredDir, const QString& configFile, co
     if (!configuredDir.isEmpty()) return configuredDir;
     if (!configFile.isEmpty()) {
         const QString beside = QFileInfo(configFile).absolutePath();
-        if (QFileInfo(beside).isWritable()) return beside;
+        if (QFileInfo(beside).isWritable() && !underSystemConfiguration(beside)) return beside;
     }
     return stateDir;
 }

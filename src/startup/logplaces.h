@@ -22,7 +22,7 @@ LogSettings ReadLogSettings(const ProfileFile& profile);
 QString UserStateLogDir(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
 // The log folder: the configured one, else the configuration file's folder when this user
-// can write there, else `stateDir` (made when missing). `configFile` is empty when the
+// can write there and it is not under /etc, else `stateDir` (made when missing). `configFile` is empty when the
 // station runs without one.
 QString ChooseLogDir(const QString& configuredDir, const QString& configFile, const QString& stateDir);
 

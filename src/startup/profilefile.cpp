@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/core/gbk.h"
+#include "startup/configtext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +25,11 @@ ProfileFile ProfileFile::load(const QString& path) {
 ProfileFile ProfileFile::fromBytes(const QByteArray& bytes) {
     ProfileFile profile;
     QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);  // tolerate a UTF-8 mark
-    const QString text = fromGbk(data);
+    // A file saved as UTF-8 is read as UTF-8 (and the station and doctor say so): read as
+    // GBK its Chinese keys would be lost without a word.
+    const bool utf8 = DetectConfigEncoding(data) == ConfigEncoding::Utf8;
+    if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
+    const QString text = utf8 ? QString::fromUtf8(data) : fromGbk(data);
     QString section;
     for (QString line : text.split(u'\n')) {
         line = line.trimmed();

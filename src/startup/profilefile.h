@@ -7,7 +7,8 @@ namespace servora {
 
 // A Windows profile ("ini") file in GBK, read the way the rest of the venue suite reads it:
 // sections and keys compared without regard to case, values trimmed, a value wrapped in
-// quotes loses them, lines starting with ';' are comments. Read only, never written.
+// quotes loses them, lines starting with ';' are comments. Read only, never written. A file
+// saved as UTF-8 instead (configtext.h) is read as UTF-8, so that no key is lost.
 class ProfileFile {
 public:
     // A missing or unreadable file gives an empty profile: every read yields its default.

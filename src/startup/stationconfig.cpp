@@ -42,6 +42,13 @@ void readLinkSettings(TSysset& sys, const ProfileFile& ini) {
 
 }  // namespace
 
+QString EmbeddedVenueFile(const QString& named) {
+    const QString prefix = u"sqlite:"_s;
+    return named.startsWith(prefix, Qt::CaseInsensitive) ? named.mid(prefix.size()) : named;
+}
+
+bool HasNoCardReader(const QString& cardReaderPort) { return cardReaderPort.trimmed() == u"0"_s; }
+
 int PaperWidthDots(const QString& setting) {
     QString text = setting.trimmed().toLower();
     if (text.endsWith(u"mm"_s)) text.chop(2);
@@ -95,7 +102,7 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
         ini.readInteger(station, u"LoginTimeout"_s, sys.Odbc.loginTimeoutSeconds);
     sys.Odbc.queryTimeoutSeconds =
         ini.readInteger(station, u"QueryTimeout"_s, sys.Odbc.queryTimeoutSeconds);
-    sys.EmbeddedDbPath = ini.readString(station, u"Database"_s, sys.EmbeddedDbPath);
+    sys.EmbeddedDbPath = EmbeddedVenueFile(ini.readString(station, u"Database"_s, sys.EmbeddedDbPath));
     sys.LogDir = ini.readString(station, u"LogDir"_s, sys.LogDir);
     sys.StateDir = ini.readString(station, u"StateDir"_s, sys.StateDir);
     sys.PrinterTarget = ini.readString(station, u"Printer"_s, sys.PrinterTarget);

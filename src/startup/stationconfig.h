@@ -17,6 +17,14 @@ inline constexpr char16_t kStationConfigFile[] = u"Sysconf.ini";
 void ReadStationConfig(TSysset& sys, const QString& appDir, const QString& configFile = {});
 void ApplyStationConfig(TSysset& sys, const ProfileFile& profile);
 
+// The file of an embedded venue database named as "PATH" or "sqlite:PATH" (the form of the
+// station's --database): [Station] Database= and every admin command take both.
+QString EmbeddedVenueFile(const QString& named);
+
+// [出品] 读卡器串口号=0: the station has no card reader at all (neither a serial nor a
+// contactless one): none is opened and none is missed.
+bool HasNoCardReader(const QString& cardReaderPort);
+
 // Dots across the ticket paper for the [Station] PaperWidth setting: "80" (or "80mm", the
 // default) 576, "58" 384; a number from 200 to 1000 is taken as dots (whole bytes);
 // anything else gives 576.

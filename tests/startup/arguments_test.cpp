@@ -13,7 +13,8 @@ TEST(StationArguments, ReadsEveryOptionInBothSpellings) {
     const StationArguments a = parse({u"--database"_s, u"sqlite:/var/venue.db"_s, u"--print-point"_s,
                                       u"01"_s, u"--ticket-dir"_s, u"/tmp/t"_s, u"--quit-after"_s, u"30"_s,
                                       u"--screenshot-every"_s, u"5"_s, u"--config"_s,
-                                      u"/etc/servora/bar.ini"_s});
+                                      u"/etc/servora/bar.ini"_s, u"--password-file"_s,
+                                      u"/home/bar/.config/servora/station-01.env"_s});
     ASSERT_TRUE(a.ok()) << a.error.toStdString();
     EXPECT_EQ(a.database, u"/var/venue.db"_s);
     EXPECT_EQ(a.printPoint, u"01"_s);
@@ -21,6 +22,7 @@ TEST(StationArguments, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(a.quitAfterSeconds, 30);
     EXPECT_EQ(a.screenshotEverySeconds, 5);
     EXPECT_EQ(a.configFile, u"/etc/servora/bar.ini"_s);
+    EXPECT_EQ(a.passwordFile, u"/home/bar/.config/servora/station-01.env"_s);
 
     const StationArguments b = parse({u"--database=sqlite:rel/v.db"_s, u"--quit-after=5"_s});
     ASSERT_TRUE(b.ok()) << b.error.toStdString();
@@ -52,6 +54,7 @@ TEST(StationArguments, RefusesBadCommandLines) {
         {{u"--quit-after"_s, u"-3"_s}, u"--quit-after"},
         {{u"--screenshot-every"_s, u"0"_s}, u"--screenshot-every"},
         {{u"--print-point"_s, u"01"_s, u"--print-point"_s, u"02"_s}, u"--print-point"},
+        {{u"--password-file"_s}, u"--password-file"},
     };
     for (const auto& c : cases) {
         const StationArguments a = parse(c.args);

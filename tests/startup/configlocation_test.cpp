@@ -80,11 +80,10 @@ TEST_F(ConfigPlaces, LogsGoToTheSettingElseBesideAWritableConfigElseTheStateFold
     EXPECT_EQ(servora::ChooseLogDir(path(u"logs"_s), config, state), path(u"logs"_s));
     EXPECT_EQ(servora::ChooseLogDir({}, config, state), path(u"conf"_s));
     EXPECT_EQ(servora::ChooseLogDir({}, {}, state), state);
-    if (::geteuid() != 0) {  // root writes anywhere
-        ASSERT_TRUE(QFile::setPermissions(path(u"conf"_s), QFile::ReadOwner | QFile::ExeOwner));
-        EXPECT_EQ(servora::ChooseLogDir({}, config, state), state);
-        QFile::setPermissions(path(u"conf"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    // /etc is for configuration, even where root may write: its logs go to the state folder.
+    for (const QString& system : {u"/etc/servora/Sysconf.ini"_s, u"/etc/Sysconf.ini"_s, u"/etc/servora/../x/Sysconf.ini"_s})
+        EXPECT_EQ(servora::ChooseLogDir({}, system, state), state) << system.toStdString();
+    EXPECT_EQ(servora::ChooseLogDir(path(u"logs"_s), u"/etc/servora/Sysconf.ini"_s, state), path(u"logs"_s));
     // The state folder is made when first needed; a LogDir that cannot be a folder (a file
     // stands there) falls back to it rather than losing every error line.
     const QDate today(2026, 12, 13);
@@ -98,6 +97,17 @@ TEST_F(ConfigPlaces, LogsGoToTheSettingElseBesideAWritableConfigElseTheStateFold
     EXPECT_EQ(servora::UserStateLogDir(env), path(u"home/.local/state/servora"_s));
     env.insert(u"XDG_STATE_HOME"_s, path(u"xdgstate"_s));
     EXPECT_EQ(servora::UserStateLogDir(env), path(u"xdgstate/servora"_s));
+}
+
+// Root writes anywhere: CI runs this one again as an unprivileged user (.ci/run).
+TEST_F(ConfigPlaces, LogsSkipAConfigurationFolderThisUserCannotWrite) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write in every folder; run as another user";
+    const QString state = path(u"state/servora"_s);
+    const QString config = path(u"conf/Sysconf.ini"_s);
+    ASSERT_TRUE(touch(config));
+    ASSERT_TRUE(QFile::setPermissions(path(u"conf"_s), QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_EQ(servora::ChooseLogDir({}, config, state), state);
+    QFile::setPermissions(path(u"conf"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ConfigPlaces, LogSettingsComeFromTheStationSection) {
@@ -123,7 +133,8 @@ TEST_F(ConfigPlaces, OldErrorFilesAreRemovedAtStart) {
     const QStringList names = {
         servora::ErrorFileName(today), servora::ErrorFileName(today.addDays(-30)),
         servora::ErrorFileName(today.addDays(-31)), servora::ErrorFileName(today.addDays(-400)),
-        u"err_notadate.txt"_s, u"err_2020-01-01.txt.bak"_s, u"SQLError.log"_s, u"err_2020-01-01-x.txt"_s};
+        u"err_notadate.txt"_s, u"err_2020-01-01.txt.bak"_s, u"SQLError.log"_s, u"err_2020-01-01-x.txt"_s,
+        u"ERR_2020-01-01.txt"_s, u"err_2020-01-01.TXT"_s, u"Err_2020-01-01.txt"_s};
     for (const QString& name : names) ASSERT_TRUE(touch(QDir(logs).filePath(name)));
 
     EXPECT_EQ(servora::PrepareLogDir({logs, 0}, {}, path(u"state"_s), today), logs);
@@ -132,7 +143,9 @@ TEST_F(ConfigPlaces, OldErrorFilesAreRemovedAtStart) {
     EXPECT_EQ(servora::PrepareLogDir({logs, 30}, {}, path(u"state"_s), today), logs);
     QStringList left = QDir(logs).entryList(QDir::Files);
     left.sort();
-    QStringList expected = {names.at(0), names.at(1), names.at(4), names.at(5), names.at(6), names.at(7)};
+    // Only "err_yyyy-MM-dd.txt" exactly: other spellings belong to someone else.
+    QStringList expected = {names.at(0), names.at(1), names.at(4), names.at(5), names.at(6),
+                            names.at(7), names.at(8), names.at(9), names.at(10)};
     expected.sort();
     EXPECT_EQ(left, expected);
 }

@@ -208,3 +208,20 @@ TEST(StationConfig, AlarmSettings) {
         EXPECT_EQ(sys.AlarmSound, c.sound);
     }
 }
+
+// The embedded venue is named as the command line names it, or as a plain path; 0 as the
+// card reader's port means no reader at all.
+TEST(StationConfig, AnEmbeddedVenueTakesTheSqlitePrefixAndPortZeroIsNoReader) {
+    struct Case { const char16_t* database; QString expected; };
+    for (const Case& c : {Case{u"sqlite:/srv/venue.db", u"/srv/venue.db"_s}, Case{u"/srv/venue.db", u"/srv/venue.db"_s},
+                         Case{u"SQLite:rel/v.db", u"rel/v.db"_s}}) {
+        TestStation station;
+        QTemporaryDir dir;
+        readConfig(station.sys(), dir, u"[Station]\r\nDatabase="_s + QString::fromUtf16(c.database) + u"\r\n"_s);
+        EXPECT_EQ(station.sys().EmbeddedDbPath, c.expected);
+        EXPECT_TRUE(station.sys().isStandAlone());
+    }
+    EXPECT_TRUE(HasNoCardReader(u"0"_s));
+    EXPECT_TRUE(HasNoCardReader(u" 0 "_s));
+    for (const QString& port : {u"1"_s, u""_s, u"00x"_s}) EXPECT_FALSE(HasNoCardReader(port)) << port.toStdString();
+}

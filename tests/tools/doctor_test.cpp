@@ -175,9 +175,13 @@ TEST_F(Doctor, ANetworkedStationNeedsTheDriverAndItsMainServer) {
         {station_.dir(), u"ODBC driver FreeTDS is not registered -- fix: apt-get install tdsodbc"_s},
         {kSystemOdbcFolder, u"the main server 127.0.0.1:"_s + freePort + u" does not answer"_s},
     };
+    QString skipped;
     for (const Case& c : cases) {
         qputenv("ODBCSYSINI", c.odbcFolder.toLocal8Bit());
-        if (c.odbcFolder == kSystemOdbcFolder && !QFile::exists(c.odbcFolder + u"/odbcinst.ini"_s)) continue;
+        if (c.odbcFolder == kSystemOdbcFolder && !QFile::exists(c.odbcFolder + u"/odbcinst.ini"_s)) {
+            skipped = u"the main server case needs FreeTDS registered in /etc/odbcinst.ini (apt-get install tdsodbc)"_s;
+            continue;
+        }
         const Result r = doctor();
         EXPECT_EQ(r.code, admin::ExitFailed);
         EXPECT_TRUE(r.line(u"database"_s).startsWith(u"FAIL "_s)) << r.line(u"database"_s).toStdString();
@@ -186,6 +190,52 @@ TEST_F(Doctor, ANetworkedStationNeedsTheDriverAndItsMainServer) {
     }
     if (savedOdbc.isEmpty()) qunsetenv("ODBCSYSINI");
     else qputenv("ODBCSYSINI", savedOdbc);
+    // The cases that ran were checked; the one the machine could not run is said, not hidden.
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.toStdString();
+}
+
+// The card reader check follows the print point: one that needs a runner's card fails
+// without a working reader; one that does not runs on without it. 0 is no reader at all.
+TEST_F(Doctor, TheCardReaderCheckFollowsWhetherThePrintPointNeedsACard) {
+    const QString noReader = u"[出品]\r\n读卡器串口号=0\r\n"_s;
+    const QString missingPort = u"SerialPortPrefix=/nonexistent/ttyS\r\n"_s;
+    struct Case { const char* name; int needsCard; QString extra; QString backend; bool ok; QString says; };
+    const Case cases[] = {
+        {"no reader, no card needed", 0, noReader, u"none"_s, true, u"none set up ([出品] 读卡器串口号=0)"_s},
+        {"no reader, cards needed", 1, noReader, u"none"_s, false, u"print point 01 needs a runner's card"_s},
+        {"missing port, no card needed", 0, missingPort, u"none"_s, true, u"needs no runner's card"_s},
+        {"missing port, cards needed", 1, missingPort, u"none"_s, false, u"/nonexistent/ttyS0"_s},
+        {"simulated reader", 1, QString(), u"simulated"_s, true, u"contactless reader (simulated) opens"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        station_.exec(u"update PrintFoodSet set PFS_TransNeedCard=? where PFS_No='01'"_s, {c.needsCard});
+        writeConfig(u"folder:"_s + tickets_, c.extra, c.backend);
+        const QString line = doctor().line(u"card reader"_s);
+        EXPECT_EQ(line.startsWith(u"OK   "_s), c.ok) << line.toStdString();
+        EXPECT_TRUE(line.contains(c.says)) << line.toStdString();
+    }
+}
+
+// The venue named as the station's command line names it: the check, and the fix it
+// proposes, both take the sqlite: form.
+TEST_F(Doctor, TheSqliteFormOfTheVenueWorksAndSoDoesTheFix) {
+    writeBytes(toGbk(u"[Station]\r\nDatabase=sqlite:"_s + station_.databasePath() + u"\r\nPrinter=folder:"_s +
+                     tickets_ + u"\r\nM1ReaderBackend=none\r\n[出品]\r\n读卡器串口号=0\r\n"_s));
+    EXPECT_TRUE(doctor().line(u"database"_s).startsWith(u"OK   "_s)) << doctor().line(u"database"_s).toStdString();
+
+    const QString fresh = QDir(station_.dir()).filePath(u"fresh.db"_s);
+    writeBytes(toGbk(u"[Station]\r\nDatabase=sqlite:"_s + fresh + u"\r\nPrinter=folder:"_s + tickets_ + u"\r\n"_s));
+    const QString line = doctor({}).line(u"database"_s);
+    const QString fix = u"servora-admin schema init "_s + fresh;
+    ASSERT_TRUE(line.contains(fix)) << line.toStdString();
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    EXPECT_EQ(admin::RunAdmin({u"schema"_s, u"init"_s, u"sqlite:"_s + fresh}, station_.dir(), outStream, errStream),
+              admin::ExitOk);
+    errStream.flush();
+    EXPECT_TRUE(QFile::exists(fresh)) << err.toStdString();
+    EXPECT_TRUE(doctor({}).line(u"database"_s).startsWith(u"OK   "_s)) << doctor({}).line(u"database"_s).toStdString();
 }
 
 TEST_F(Doctor, WithoutAConfigurationItSaysWhereItLooked) {

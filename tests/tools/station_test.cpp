@@ -4,11 +4,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <unistd.h>
 
+#include "link/codecs.h"
 #include "link/connection.h"
 #include "link/query.h"
 #include "platform/core/clock.h"
@@ -30,17 +33,26 @@ protected:
     }
 
     // Runs one statement on the venue database, as the venue's own programs would.
-    void venueStatement(const QString& sql) const {
+    void venueStatement(const QString& sql, const QVariantList& values = {}) const {
         servora::SystemClock clock;
         servora::DbConnection db(clock);
         db.useSqlite(database_);
         ASSERT_TRUE(db.open());
-        servora::SqlQuery(db, sql).exec();
+        servora::SqlQuery query(db, sql);
+        for (const QVariant& value : values) query.bind(value);
+        query.exec();
+    }
+
+    void writeFile(const QString& path, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
     }
 
     // A station process with its own temporary folder (its single-instance socket lives
     // there) and no screen.
-    void start(QProcess& station, const QStringList& args) {
+    void start(QProcess& station, const QStringList& args, const QString& program = QString::fromUtf8(SERVORA_BIN)) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"TMPDIR"_s, dir_.path());
@@ -55,7 +67,7 @@ protected:
         }
         station.setProcessEnvironment(env);
         station.setWorkingDirectory(dir_.path());
-        station.start(QString::fromUtf8(SERVORA_BIN), args);
+        station.start(program, args);
         ASSERT_TRUE(station.waitForStarted(30000));
     }
 
@@ -80,7 +92,7 @@ TEST_F(StationProgram, StartsStandAloneOnANewVenueAndEndsOnTime) {
 TEST_F(StationProgram, RefusalsEndWithAReasonAndAnExitCode) {
     struct Case { QStringList args; int exitCode; const char16_t* says; };
     const Case cases[] = {
-        {standAlone(u"09"_s, 3), 1, u"09"},
+        {standAlone(u"09"_s, 3), 4, u"09"},  // refused: starting again would not help
         {{u"--database"_s, u"venue.db"_s}, 2, u"--database"},
         {{u"--database"_s, u"sqlite:"_s + dir_.filePath(u"missing.db"_s), u"--print-point"_s,
           u"01"_s, u"--quit-after"_s, u"3"_s}, 1, u"missing.db"},
@@ -103,7 +115,7 @@ TEST_F(StationProgram, TheComputerRefusalIsSaidOnce) {
     start(station, standAlone(u"02"_s, 3));
     ASSERT_TRUE(station.waitForFinished(120000));
     const QString errors = QString::fromUtf8(station.readAllStandardError());
-    EXPECT_EQ(station.exitCode(), 1) << errors.toStdString();
+    EXPECT_EQ(station.exitCode(), 4) << errors.toStdString();
     EXPECT_EQ(errors.count(u"你的电脑被限制登录该出品点!"_s), 1) << errors.toStdString();
 }
 
@@ -125,6 +137,70 @@ TEST_F(StationProgram, ScreenshotsGoBesideTicketsOfAFolderPrinter) {
     EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardError().toStdString();
     EXPECT_FALSE(QDir(tickets).entryList({u"screen-*.png"_s}).isEmpty());
     EXPECT_TRUE(QDir(dir_.path()).entryList({u"screen-*.png"_s}).isEmpty());
+}
+
+// A configuration the station cannot read ends the start with the words doctor uses; one
+// saved as UTF-8 is named and still read whole (its Database= in the sqlite: form too).
+TEST_F(StationProgram, AConfigurationItCannotReadOrThatIsNotGbkIsNamed) {
+    const QString utf8 = dir_.filePath(u"utf8.ini"_s);
+    writeFile(utf8, (u"; 出品点的配置\r\n[Station]\r\nDatabase=sqlite:"_s + database_ + u"\r\nPrinter=folder:"_s +
+                     dir_.path() + u"\r\n"_s).toUtf8());
+    const QString folder = dir_.filePath(u"a-folder.ini"_s);  // even root cannot read it as a file
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case { QString config; int exitCode; QString says; };
+    const Case cases[] = {
+        {utf8, 0, utf8 + u" is saved as UTF-8: convert with iconv -f UTF-8 -t GBK"_s},
+        {folder, 2, u"cannot read "_s + folder},
+    };
+    for (const Case& c : cases) {
+        QProcess station;
+        start(station, {u"--config"_s, c.config, u"--print-point"_s, u"01"_s, u"--quit-after"_s, u"3"_s});
+        ASSERT_TRUE(station.waitForFinished(120000));
+        const QString errors = QString::fromUtf8(station.readAllStandardError());
+        EXPECT_EQ(station.exitCode(), c.exitCode) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.says)) << errors.toStdString();
+    }
+}
+
+// The kiosk script as systemd and the autostart entry run it: the password file is read by
+// the station, never by a shell, so a password with a space, '$' and quotes logs in.
+TEST_F(StationProgram, TheKioskScriptPassesAPasswordWhole) {
+    const QString password = u"8 8$HOME 'x\"y\\z;"_s;
+    venueStatement(u"update PrintFoodSet set PFS_PassWord=? where PFS_No='01'"_s,
+                   {servora::EncodePassword(password, servora::ScramblerKeys{})});
+    const QString envFile = dir_.filePath(u"config/servora/station-01.env"_s);
+    const QString kiosk = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/packaging/servora-kiosk"_s;
+    extraEnv_ = {{u"PATH"_s, QFileInfo(QString::fromUtf8(SERVORA_BIN)).absolutePath() + u':' +
+                                 qEnvironmentVariable("PATH")}};
+    struct Case { const char* name; QByteArray file; int exitCode; QString says; };
+    const Case cases[] = {
+        {"the password", "# bar\nSERVORA_PASSWORD=" + password.toUtf8() + "\n", 0, QString()},
+        {"a wrong one", "SERVORA_PASSWORD=8 8\n", 4, u"出品点 01 的密码不对"_s},
+        {"no file", QByteArray(), 4, u"出品点 01 的密码不对"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(envFile);
+        if (!c.file.isNull()) writeFile(envFile, c.file);
+        QProcess station;
+        start(station, {kiosk, u"01"_s, u"--database"_s, u"sqlite:"_s + database_, u"--ticket-dir"_s,
+                        dir_.path(), u"--quit-after"_s, u"3"_s}, u"/bin/sh"_s);
+        ASSERT_TRUE(station.waitForFinished(120000));
+        const QString errors = QString::fromUtf8(station.readAllStandardError());
+        EXPECT_EQ(station.exitCode(), c.exitCode) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.says)) << errors.toStdString();
+        EXPECT_FALSE(errors.contains(u"not found"_s)) << errors.toStdString();
+    }
+    // A password file the user cannot read is named, not skipped (root reads every file).
+    if (::geteuid() != 0) {
+        writeFile(envFile, "SERVORA_PASSWORD=" + password.toUtf8() + "\n");
+        ASSERT_TRUE(QFile::setPermissions(envFile, QFile::WriteOwner));
+        QProcess station;
+        start(station, {kiosk, u"01"_s, u"--quit-after"_s, u"3"_s}, u"/bin/sh"_s);
+        ASSERT_TRUE(station.waitForFinished(120000));
+        EXPECT_EQ(station.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(station.readAllStandardError()).contains(u"cannot read "_s + envFile));
+    }
 }
 
 TEST_F(StationProgram, ASecondCopyEndsAtOnceAndTheFirstRunsOn) {

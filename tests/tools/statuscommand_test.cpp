@@ -110,7 +110,8 @@ TEST_F(StatusCommandVenue, MaxAgeAndJson) {
         EXPECT_EQ(bar.value(u"oldestPending"_s).toString(), oldest);
         EXPECT_NEAR(bar.value(u"oldestAgeSeconds"_s).toDouble(), 3600, 30);
         EXPECT_EQ(bar.value(u"lastDispatch"_s).toString(), u"2026-03-14 20:05"_s);
-        EXPECT_EQ(bar.value(u"lastPrintGroup"_s).toString(), u"17"_s);
+        EXPECT_TRUE(bar.value(u"lastPrintGroup"_s).isDouble()) << "a number among numbers";
+        EXPECT_EQ(bar.value(u"lastPrintGroup"_s).toInt(), 17);
         EXPECT_EQ(bar.value(u"overdue"_s).toBool(), c.barOverdue);
         const QJsonObject kitchen = points.at(1).toObject();
         EXPECT_TRUE(kitchen.value(u"oldestAgeSeconds"_s).isNull());
@@ -142,4 +143,22 @@ TEST_F(StatusCommandVenue, BadUseAndAMissingVenue) {
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// The words of a mistake name the mistake; the venue may be named as the station names it.
+TEST_F(StatusCommandVenue, UnknownOptionsAndTheSqliteForm) {
+    struct Case { QStringList options; QString unknown; };
+    const Case cases[] = {
+        {{u"--bogus"_s}, u"--bogus"_s},
+        {{u"--bogus"_s, u"1"_s}, u"--bogus"_s},
+        {{u"--json"_s, u"-x"_s}, u"-x"_s},
+    };
+    for (const Case& c : cases) {
+        const Result r = runAdmin(status(c.options));
+        EXPECT_EQ(r.code, admin::ExitUsage);
+        EXPECT_TRUE(r.err.contains(u"unknown option "_s + c.unknown)) << r.err.toStdString();
+    }
+    const Result r = runAdmin({u"status"_s, u"--db"_s, u"sqlite:"_s + st.databasePath()});
+    EXPECT_EQ(r.code, admin::ExitOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(u"point 01 吧台"_s)) << r.out.toStdString();
 }

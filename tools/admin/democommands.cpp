@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "link/codecs.h"
 #include "startup/startupsequence.h"
+#include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +134,7 @@ int seed(const QString& path, AdminContext& context) {
 }
 
 int runDemo(const QString& command, const QStringList& args, AdminContext& context) {
-    if (command == u"seed"_s && args.size() == 1) return seed(args.at(0), context);
+    if (command == u"seed"_s && args.size() == 1) return seed(EmbeddedVenueFile(args.at(0)), context);
     // The status command's older name.
     if (command == u"status"_s && args.size() == 1) return RunStatus({u"--db"_s, args.at(0)}, context);
     context.err << "usage: servora-admin demo seed PATH | demo status PATH\n";

@@ -21,6 +21,7 @@
 #include "platform/report/designenvelope.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporterror.h"
+#include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -126,7 +127,8 @@ ReportDesign readDesignFile(const QString& path, QByteArray* bytes) {
 
 class Venue {
 public:
-    Venue(const QString& path) : db_(clock_) {
+    Venue(const QString& named) : db_(clock_) {
+        const QString path = EmbeddedVenueFile(named);
         if (path.isEmpty()) throw UsageFailure{u"需要 --db <venue.db>"_s};
         if (!QFileInfo::exists(path)) throw CommandFailure{u"找不到数据库文件 "_s + path};
         db_.useSqlite(path, false);

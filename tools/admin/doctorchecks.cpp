@@ -3,10 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTcpSocket>
 #include <cstdlib>
 
@@ -21,6 +19,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/prompter.h"
 #include "link/codecs.h"
+#include "startup/configtext.h"
 #include "startup/profilefile.h"
 #include "startup/startupsequence.h"
 #include "startup/stationconfig.h"
@@ -55,17 +54,14 @@ DoctorLine checkConfiguration(const QString& file) {
                     u"write /etc/servora/Sysconf.ini (README: Installing) or name one with --config"_s);
     if (!QFileInfo(file).isFile())
         return fail(check, file + u" does not exist"_s, u"write it, or name another file with --config"_s);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(check, u"%1 cannot be read: %2"_s.arg(file, in.errorString()),
+    const ConfigFileCheck read = CheckConfigFile(file);
+    if (!read.readable)
+        return fail(check, u"%1: %2"_s.arg(read.problem, read.readError),
                     u"let the station's user read it (chmod o+r, or chgrp to the user's group)"_s);
-    const QByteArray bytes = in.readAll();
-    QStringDecoder gbk("GBK");
-    const QString text = gbk.decode(bytes);
-    (void)text;
-    if (!gbk.isValid() || gbk.hasError())
-        return fail(check, file + u" is not GBK text"_s,
-                    u"save it in GBK as the venue suite does: iconv -f UTF-8 -t GBK"_s);
+    if (read.encoding == ConfigEncoding::Utf8)
+        return fail(check, read.problem, ConvertToGbkCommand(file));
+    if (read.encoding == ConfigEncoding::NotGbk)
+        return fail(check, read.problem, u"save it in GBK as the venue suite does"_s);
     return pass(check, file + u" (GBK)"_s);
 }
 
@@ -222,6 +218,25 @@ DoctorLine checkWineService(const TSysset& sys, int timeoutMs) {
     return pass(check, u"%1:%2 answers"_s.arg(host).arg(sys.WineServicePort));
 }
 
+// Whether the print point dispatches only with a runner's card (a mix-print point never does).
+RunnerCardNeed runnerCardNeed(TSysset& sys, const QString& printPoint) {
+    if (printPoint.isEmpty() || !sys.acOkSys.isOpen()) return RunnerCardNeed::Unknown;
+    try {
+        SqlQuery point(sys.acOkSys, u"Select PFS_TransNeedCard, PFS_IfMixPrint from PrintFoodSet where PFS_No=?"_s);
+        point.bind(printPoint);
+        point.exec();
+        RunnerCardNeed need = RunnerCardNeed::Unknown;
+        if (point.next())
+            need = point.toInt(u"PFS_TransNeedCard"_s) != 0 && point.toInt(u"PFS_IfMixPrint"_s) == 0
+                       ? RunnerCardNeed::Needed
+                       : RunnerCardNeed::NotNeeded;
+        point.finish();
+        return need;
+    } catch (const DbError&) {
+        return RunnerCardNeed::Unknown;
+    }
+}
+
 }  // namespace
 
 QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
@@ -238,7 +253,7 @@ QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
     lines << CheckPrinter(u"printer"_s, sys.PrinterTarget, sys.PrinterAcceptTimeout);
     if (!sys.BackupPrinterTarget.trimmed().isEmpty())
         lines << CheckPrinter(u"backup printer"_s, sys.BackupPrinterTarget, sys.PrinterAcceptTimeout);
-    lines << CheckCardReader(sys);
+    lines << CheckCardReader(sys, runnerCardNeed(sys, options.printPoint), options.printPoint);
     lines << checkFonts();
     lines << checkClock(sys);
     lines << checkWineService(sys, options.networkTimeoutMs);

@@ -12,6 +12,7 @@
 #include "platform/printing/canvasfactory.h"
 #include "platform/printing/escposcanvas.h"
 #include "startup/arguments.h"
+#include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,8 +120,16 @@ DoctorLine CheckPrinter(const QString& label, const QString& target, int acceptT
     return checkEscPos(label, setting, acceptTimeoutSeconds);
 }
 
-DoctorLine CheckCardReader(const TSysset& sys) {
+DoctorLine CheckCardReader(const TSysset& sys, RunnerCardNeed need, const QString& printPoint) {
     const QString check = u"card reader"_s;
+    const QString cardsNeeded = u"print point %1 needs a runner's card"_s.arg(printPoint);
+    if (HasNoCardReader(sys.CardReaderPort)) {
+        if (need == RunnerCardNeed::Needed)
+            return fail(check, u"none set up ([出品] 读卡器串口号=0), but "_s + cardsNeeded,
+                        u"set [出品] 读卡器串口号 to the reader's port, or let the print point dispatch "
+                        u"without a runner's card (PFS_TransNeedCard) in the venue's back office"_s);
+        return pass(check, u"none set up ([出品] 读卡器串口号=0)"_s);
+    }
     const QString backendName = sys.M1ReaderBackend.trimmed().toLower();
     const bool contactless = !backendName.isEmpty() && backendName != u"none"_s;
     CardReaderSettings settings;
@@ -141,15 +150,25 @@ DoctorLine CheckCardReader(const TSysset& sys) {
     reader.setSettleWait([](int) {});
     reader.open();
     const bool works = reader.statusText() == QString::fromUtf16(kCardReaderOkText);
-    const QString what = contactless ? QString(u"contactless reader ("_s + backendName + u')')
-                                     : QString(u"serial reader on "_s + reader.serialDevicePath());
     const QString reason = reader.faultReason();
+    const QString device = reader.serialDevicePath();
     reader.close();
-    if (works) return pass(check, what + u" opens"_s);
-    return fail(check, what + u": "_s + reason,
+    if (works)
+        return pass(check, contactless ? u"contactless reader (%1) opens"_s.arg(backendName)
+                                       : u"serial port %1 opens; a serial reader cannot be detected, "
+                                         u"only its port: tap a card at the station to try it"_s.arg(device));
+    const QString what = contactless ? u"contactless reader (%1)"_s.arg(backendName)
+                                     : u"serial reader port %1"_s.arg(device);
+    // A print point that dispatches without runner's cards runs on without a reader.
+    if (need == RunnerCardNeed::NotNeeded)
+        return pass(check, u"%1: %2; print point %3 needs no runner's card (write [出品] 读卡器串口号=0 "
+                           u"when the station has no reader)"_s.arg(what, reason, printPoint));
+    return fail(check, what + u": "_s + reason +
+                           (need == RunnerCardNeed::Needed ? u"; "_s + cardsNeeded : QString()),
                 contactless ? u"plug the reader in and start pcscd (systemctl start pcscd)"_s
                             : u"check [出品] 读卡器串口号 and [Station] SerialPortPrefix, and that the "
-                              u"station's user may open the port (group dialout)"_s);
+                              u"station's user may open the port (group dialout); 读卡器串口号=0 when "
+                              u"the station has no reader"_s);
 }
 
 }  // namespace servora::admin

@@ -12,7 +12,12 @@ namespace servora::admin {
 // "escpos:dev:...", "folder:DIR"): can a ticket go there now? `label` names the line.
 DoctorLine CheckPrinter(const QString& label, const QString& target, int acceptTimeoutSeconds);
 
-// The staff-card reader: the contactless backend when one is set up, else the serial port.
-DoctorLine CheckCardReader(const TSysset& sys);
+// Whether the print point checked needs a runner's card to dispatch.
+enum class RunnerCardNeed { Unknown, NotNeeded, Needed };
+
+// The staff-card reader: the contactless backend when one is set up, else the serial port;
+// none at all with [出品] 读卡器串口号=0. A reader that does not work fails the check only
+// when the print point needs runner's cards (or which print point is not known).
+DoctorLine CheckCardReader(const TSysset& sys, RunnerCardNeed need, const QString& printPoint);
 
 }  // namespace servora::admin

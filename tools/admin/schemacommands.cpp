@@ -9,6 +9,7 @@
 #include "link/query.h"
 #include "platform/core/clock.h"
 #include "startup/startupsequence.h"
+#include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +53,7 @@ int initSchema(const QString& path, AdminContext& context) {
 }
 
 int runSchema(const QString& command, const QStringList& args, AdminContext& context) {
-    if (command == u"init"_s && args.size() == 1) return initSchema(args.at(0), context);
+    if (command == u"init"_s && args.size() == 1) return initSchema(EmbeddedVenueFile(args.at(0)), context);
     context.err << "usage: servora-admin schema init PATH\n";
     return ExitUsage;
 }

@@ -23,7 +23,8 @@ const char kStatusUsage[] =
     "                            per print point: items and groups waiting, how long the\n"
     "                            oldest has waited, the last dispatch and its print group;\n"
     "                            exit 3 when one has waited longer than SECONDS. VENUE is an\n"
-    "                            embedded venue file or an ODBC string (DRIVER=FreeTDS;...)\n";
+    "                            embedded venue file (PATH or sqlite:PATH) or an ODBC string\n"
+    "                            (DRIVER=FreeTDS;...)\n";
 
 struct StatusOptions {
     QString db;
@@ -38,16 +39,15 @@ QString parse(const QStringList& args, StatusOptions& o) {
             o.json = true;
             continue;
         }
+        if (a != u"--db"_s && a != u"--max-age"_s) return u"unknown option "_s + a;
         if (i + 1 >= args.size()) return a + u" needs a value"_s;
         const QString v = args.at(++i);
         if (a == u"--db"_s) {
             o.db = v;
-        } else if (a == u"--max-age"_s) {
+        } else {
             bool ok = false;
             o.maxAge = v.toLongLong(&ok);
             if (!ok || o.maxAge < 0) return u"--max-age takes a number of seconds"_s;
-        } else {
-            return u"unknown option "_s + a;
         }
     }
     if (o.db.isEmpty()) return u"--db is required"_s;
@@ -80,6 +80,14 @@ VenueTotals readTotals(DbConnection& db) {
 
 bool overdue(const PointStatus& p, qint64 maxAge) {
     return maxAge >= 0 && p.oldestAgeSeconds > maxAge;
+}
+
+// A print group number is a number among numbers; null when there is none.
+QJsonValue printGroupJson(const QString& group) {
+    bool isNumber = false;
+    const qint64 number = group.trimmed().toLongLong(&isNumber);
+    if (isNumber) return QJsonValue(number);
+    return group.isEmpty() ? QJsonValue() : QJsonValue(group);
 }
 
 QString timeText(const QDateTime& t) { return t.toString(u"yyyy-MM-dd hh:mm:ss"_s); }
@@ -121,7 +129,7 @@ void writeJson(QTextStream& out, const QDateTime& now, const QList<PointStatus>&
             {u"oldestPending"_s, p.oldestPending.isValid() ? QJsonValue(timeText(p.oldestPending)) : QJsonValue()},
             {u"oldestAgeSeconds"_s, p.oldestAgeSeconds >= 0 ? QJsonValue(p.oldestAgeSeconds) : QJsonValue()},
             {u"lastDispatch"_s, p.lastDispatch.isEmpty() ? QJsonValue() : QJsonValue(p.lastDispatch)},
-            {u"lastPrintGroup"_s, p.lastPrintGroup.isEmpty() ? QJsonValue() : QJsonValue(p.lastPrintGroup)},
+            {u"lastPrintGroup"_s, printGroupJson(p.lastPrintGroup)},
             {u"printed"_s, p.printed},
             {u"overdue"_s, overdue(p, maxAge)},
         });

@@ -18,7 +18,7 @@ bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& comman
     if (venue.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
         sys.acOkSys.useOdbcString(venue);
     else
-        sys.acOkSys.useSqlite(venue, false);
+        sys.acOkSys.useSqlite(EmbeddedVenueFile(venue), false);
     QString error;
     if (!sys.acOkSys.open(&error)) {
         err << "servora-admin " << command << ": cannot open the venue database: " << error << "\n";

@@ -15,7 +15,10 @@ int RemoveOldErrorFiles(const QString& directory, const QDate& today, int keepDa
     const QDate oldestKept = today.addDays(-keepDays);
     QDir dir(directory);
     int removed = 0;
-    for (const QString& name : dir.entryList({u"err_*.txt"_s}, QDir::Files)) {
+    // Name filters ignore case by default; "ERR_...TXT" is someone else's file.
+    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    dir.setNameFilters({u"err_*.txt"_s});
+    for (const QString& name : dir.entryList()) {
         // "err_" + yyyy-MM-dd + ".txt": anything else with a similar name is not ours.
         const QDate day = QDate::fromString(name.mid(4, 10), u"yyyy-MM-dd"_s);
         if (name.size() != 18 || !day.isValid() || day >= oldestKept) continue;

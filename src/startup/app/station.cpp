@@ -30,10 +30,14 @@
 #include "startup/arguments.h"
 #include "link/codecs.h"
 #include "startup/configlocation.h"
+#include "startup/configtext.h"
+#include "startup/passwordfile.h"
+#include "loginrefusal.h"
 #include "startup/logplaces.h"
 #include "startup/profilefile.h"
 #include "startup/singleinstance.h"
 #include "startup/startupsequence.h"
+#include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +63,7 @@ std::unique_ptr<ReportPrinter> makeReportPrinter(const QString& ticketTarget) {
 
 CardReaderSettings cardSettings(const TSysset& sys) {
     CardReaderSettings s;
-    s.CardReaderOn = sys.CardReaderOn;
+    s.CardReaderOn = HasNoCardReader(sys.CardReaderPort) ? 0 : sys.CardReaderOn;
     s.CardReaderType = sys.CardReaderType;
     s.CardReaderPort = sys.CardReaderPort;
     s.M1ReaderModel = sys.M1ReaderModel;
@@ -108,6 +112,26 @@ struct PrinterRecipe {
     }
 };
 
+// A configuration that cannot be read ends the start (the station would run on defaults and
+// blame the main server); one in another encoding is named, and read as well as it can be.
+bool configFileUsable(const QString& file) {
+    if (file.isEmpty()) return true;
+    const ConfigFileCheck check = CheckConfigFile(file);
+    if (!check.problem.isEmpty()) printError(check.problem);
+    return check.readable;
+}
+
+bool readPassword(const QString& file, QString* password) {
+    PasswordFile read;
+    QString problem;
+    if (!ReadPasswordFile(file, &read, &problem)) {
+        printError(problem);
+        return false;
+    }
+    if (read.found) *password = read.password;
+    return true;
+}
+
 }  // namespace
 
 int RunStation(GuardedApplication& app) {
@@ -146,6 +170,10 @@ int RunStation(GuardedApplication& app) {
     // The configuration: --config, beside the program, the user's, the computer's. The
     // one found and the log folder are named once, so the IT person knows which file ran.
     startup.configFile = FindStationConfig(ConfigSearch::forProgram(args.configFile, startup.appDir));
+    if (!configFileUsable(startup.configFile)) return kExitBadCommandLine;
+    QString password = qEnvironmentVariable("SERVORA_PASSWORD");
+    if (!args.passwordFile.isEmpty() && !readPassword(args.passwordFile, &password))
+        return kExitBadCommandLine;
     startup.logDir = PrepareLogDir(ReadLogSettings(ProfileFile::load(startup.configFile)),
                                    startup.configFile, UserStateLogDir(), clock.now().date());
     printError((startup.configFile.isEmpty() ? u"未找到配置文件 Sysconf.ini，使用默认设置"_s
@@ -180,11 +208,13 @@ int RunStation(GuardedApplication& app) {
     options.cardRouter = &cardRouter;
     options.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     options.unattendedPrintPoint = args.printPoint;
-    options.unattendedPassword = qEnvironmentVariable("SERVORA_PASSWORD");
+    options.unattendedPassword = password;
     MainWindowStart start = StartMainWindow(sys, options);
     if (!start.window) {
         if (!start.error.isEmpty() && !start.errorShown) printError(start.error);
-        return start.error.isEmpty() ? 0 : kExitStartupFailed;
+        if (start.error.isEmpty()) return 0;
+        return LoginWasRefused(sys, start, args.printPoint, password, options.hostName) ? kExitLoginRefused
+                                                                                        : kExitStartupFailed;
     }
     TfrmMain& window = *start.window;
     window.setCardReaderStatus(cardReader.statusText());
