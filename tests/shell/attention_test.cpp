@@ -12,8 +12,8 @@
 
 #include "dispatch/dispatchcycle.h"
 #include "platform/printing/recordingcanvas.h"
-#include "shell/alarm/alarmsounder.h"
-#include "shell/alarm/soundeffectsounder.h"
+#include "alarm/alarmsounder.h"
+#include "alarm/soundeffectsounder.h"
 #include "shell/exitguard.h"
 #include "shell/mainwindow.h"
 #include "support/teststation.h"

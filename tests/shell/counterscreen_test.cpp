@@ -13,7 +13,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "platform/printing/recordingcanvas.h"
 #include "platform/ui/screenfit.h"
-#include "shell/alarm/alarmsounder.h"
+#include "alarm/alarmsounder.h"
 #include "shell/mainwindow.h"
 
 using namespace Qt::StringLiterals;

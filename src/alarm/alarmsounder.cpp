@@ -1,4 +1,4 @@
-#include "shell/alarm/alarmsounder.h"
+#include "alarm/alarmsounder.h"
 
 #include <QProcess>
 

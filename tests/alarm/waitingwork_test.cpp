@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/dberror.h"
-#include "shell/alarm/waitingwork.h"
+#include "alarm/waitingwork.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "shell/alarm/soundeffectsounder.h"
+#include "alarm/soundeffectsounder.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "link/sysset.h"
-#include "shell/alarm/alarmtone.h"
+#include "alarm/alarmtone.h"
 
 using namespace Qt::StringLiterals;
 

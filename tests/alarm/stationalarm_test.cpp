@@ -8,9 +8,9 @@
 #include <QThread>
 
 #include "platform/core/clock.h"
-#include "shell/alarm/alarmsounder.h"
-#include "shell/alarm/alarmtone.h"
-#include "shell/alarm/stationalarm.h"
+#include "alarm/alarmsounder.h"
+#include "alarm/alarmtone.h"
+#include "alarm/stationalarm.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;

@@ -1,10 +1,10 @@
-#include "shell/alarm/waitingwork.h"
+#include "alarm/waitingwork.h"
 
-#include "board/roomstate.h"
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/pointstatus.h"
 #include "link/query.h"
 #include "link/sysset.h"
+#include "platform/core/textutil.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "shell/alarm/alarmsounder.h"
+#include "alarm/alarmsounder.h"
 
 class QSoundEffect;
 

@@ -1,4 +1,4 @@
-#include "shell/alarm/stationalarm.h"
+#include "alarm/stationalarm.h"
 
 #include "platform/core/clock.h"
 
