@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/pointstatus.h"
+#include "link/dbhelpers.h"
 #include "link/query.h"
 #include "link/sysset.h"
 #include "platform/core/textutil.h"
@@ -28,6 +29,8 @@ WaitingWork ReadWaitingWork(TSysset& sys, const QStringList& printerNos) {
         work.oldestInput = DateTimeFromVariant(q.value(u"OldestInput"_s));
     }
     q.finish();
+    // Entry times are the waiters' terminals', near the database's clock, not the station's.
+    work.countedAt = ServerNow(sys);
     return work;
 }
 

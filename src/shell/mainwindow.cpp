@@ -323,6 +323,7 @@ void TfrmMain::updateAttention() {
             const WaitingWork work = ReadWaitingWork(sys_, PrinterNos);
             facts.waitingGroups = work.groups;
             facts.oldestWaiting = work.oldestInput;
+            facts.countedAt = work.countedAt;
         } catch (const DbError& e) {
             // A lock or a full disk is not a lost link: the last count stands until the next
             // tick reads it; only a connection that is gone raises the link alarm.
@@ -336,6 +337,10 @@ void TfrmMain::updateAttention() {
         bannerKind_ = Banner::Alarm;
         banner_->setText(alarm_->bannerText());
         banner_->setStyleSheet(u"QLabel { background: #c62828; color: white; }"_s);
+    } else if (alarm_->warning()) {
+        bannerKind_ = Banner::Warning;
+        banner_->setText(alarm_->bannerText());
+        banner_->setStyleSheet(u"QLabel { background: #ffb300; color: black; }"_s);
     } else if (facts.paused) {
         bannerKind_ = Banner::Paused;
         banner_->setText(PausedBannerText(facts.waitingGroups, facts.oldestWaiting, sys_.clock().now()));

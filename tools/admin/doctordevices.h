@@ -15,4 +15,9 @@ DoctorLine CheckPrinter(const QString& label, const QString& target, int acceptT
 // The staff-card reader: the contactless backend when one is set up, else the serial port.
 DoctorLine CheckCardReader(const TSysset& sys);
 
+// The alarm's sound: silenced, the venue's command (found on the path), or the station's own
+// tone, which needs a sound server; a station without one shows the alarm's banner only,
+// which is no fault (said here once, not in the station's error file every day).
+DoctorLine CheckAlarmSound(const TSysset& sys);
+
 }  // namespace servora::admin
