@@ -32,6 +32,11 @@ enum class AlarmCause : int {
     LinkDown, PrinterFailing, Trouble, GroupSetAside, PausedWithWork, LongWait, Count
 };
 
+struct AlarmSettings {
+    int afterSeconds = 30;   // a stop or a wait longer than this raises the alarm
+    int repeatSeconds = 20;  // the sound repeats this often while the alarm is up
+};
+
 // "16 单等待, 最早 3 分钟": the waiting groups and the age of the oldest (seconds under a
 // minute); "没有等待的单" when nothing waits.
 QString WaitingText(int waitingGroups, const QDateTime& oldestWaiting, const QDateTime& now);

@@ -72,7 +72,7 @@ TEST(CommandAlarmSounder, NeverRunsTwoCommandsAtOnce) {
     const QString release = dir.filePath(u"release"_s);
     // The command notes its start, then sounds until the test lets it end.
     CommandAlarmSounder sounder(
-        u"sh -c 'echo rang >> %1; while [ ! -e %2 ]; do sleep 0.05; done'"_s.arg(log, release), {});
+        u"sh -c \"echo rang >> %1; while [ ! -e %2 ]; do sleep 0.05; done\""_s.arg(log, release), {});
     auto rings = [&] { return readAll(log).count("rang"); };
     sounder.ring();
     ASSERT_TRUE(waitFor([&] { return rings() == 1; }));

@@ -153,7 +153,7 @@ TEST(StationAlarm, TroublesWarnAtOnceAndTheAlarmNamesThem) {
         {121, trouble(waiting(2, 40), card), Raised, true, AlarmCause::Trouble, u"传菜卡被拒"},
         // Every reason at hand is said, most serious first.
         {130, both, Warning, false, AlarmCause::Trouble, u"数据库忙/磁盘已满, 稍后重试; 打印机离线 — 2 单等待"},
-        {131, quiet, Quiet, false, AlarmCause::Count, u""},
+        {131, StationFacts{}, Quiet, false, AlarmCause::Count, u""},
     };
     play(std::begin(moments), std::end(moments));
 }
