@@ -3,6 +3,7 @@
 #include "dispatch/dispatchscheduler.h"
 #include "dispatch/pendingwork.h"
 #include "link/dberror.h"
+#include "link/dbhelpers.h"
 #include "link/sysset.h"
 #include "platform/printing/ticketcanvas.h"
 
@@ -144,6 +145,8 @@ void DispatchEngine::publishStatus(bool count) {
             status.countKnown = true;
             status.waitingGroups = work.groups;
             status.oldestWaiting = work.oldestInput;
+            // Entry times are the waiters' terminals', near the database's clock.
+            status.countedAt = ServerNow(sys_);
             sinceCount_.start();
             markerAtCount_ = lastMarker_;
         } catch (const DbError& e) {

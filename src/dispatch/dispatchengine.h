@@ -39,6 +39,8 @@ struct DispatchStatus {
     bool countKnown = false;
     int waitingGroups = 0;
     QDateTime oldestWaiting;
+    // The database's clock at the count: the ages of the waiting orders are measured by it.
+    QDateTime countedAt;
 };
 
 // The confirmation window's state as the engine has it, for the window thread to show.

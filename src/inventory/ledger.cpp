@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QDate>
+#include <QMap>
 #include <algorithm>
 
 #include "inventory/ledgerstatement.h"
@@ -20,15 +21,26 @@ const QString kAllPoints = u"(全部出品点)"_s;
 
 bool validDate(const QString& text) { return QDate::fromString(text, u"yyyy-MM-dd"_s).isValid(); }
 
-LedgerRow readRow(const SqlQuery& q) {
+// Reads one goods row; a figure beyond what the ledger holds refuses the row with the goods
+// item, the column and the value in the `refused` text.
+std::optional<LedgerRow> readRow(const SqlQuery& q, QString& refused) {
     LedgerRow row;
     row.HP_No = q.toInt(u"HP_No"_s);
     row.HP_Name = q.text(u"HP_Name"_s).trimmed();
     row.HP_TiaoXingMa = q.text(u"HP_TiaoXingMa"_s).trimmed();
     row.HP_GuiGe = q.text(u"HP_GuiGe"_s).trimmed();
     row.HP_DanWei = q.text(u"HP_DanWei"_s).trimmed();
-    row.DanJia = q.money(u"DanJia"_s);
-    for (int i = 0; i < kLedgerQtyCount; ++i) row.qty[i] = q.money(LedgerQtyField(static_cast<LedgerQty>(i)));
+    QString field = u"DanJia"_s;
+    try {
+        row.DanJia = q.money(field);
+        for (int i = 0; i < kLedgerQtyCount; ++i) {
+            field = LedgerQtyField(static_cast<LedgerQty>(i));
+            row.qty[i] = q.money(field);
+        }
+    } catch (const MoneyRangeError& e) {
+        refused = u"货品 %1 %2, %3: %4"_s.arg(row.HP_No).arg(row.HP_Name, field, e.text());
+        return std::nullopt;
+    }
     return row;
 }
 
@@ -95,17 +107,47 @@ bool StockLedger::Query(const LedgerFilter& filter) {
         return false;
     }
     QList<LedgerRow> rows;
+    QStringList refused;
     while (q.next()) {
-        LedgerRow row = readRow(q);
-        if (row.anyNonZero()) rows.append(std::move(row));
+        QString why;
+        std::optional<LedgerRow> row = readRow(q, why);
+        if (!row) refused << why;
+        else if (row->anyNonZero()) rows.append(std::move(*row));
     }
+    // The other goods stand; the refused ones are named, so nobody takes the sums for whole.
+    if (!refused.isEmpty())
+        prompter.ShowPrompt(u"以下货品的数量超出范围, 未列入进销存:\n"_s + refused.join(u'\n'));
     rows_ = std::move(rows);
+    refused_ = std::move(refused);
+    noBar_.clear();
+    if (input.allPoints) readNoBarRows(input);
     hasResult_ = true;
     resultFilter_ = filter;
     resultDate_ = input.businessDate;
     sortColumn_ = -1;
     sort_ = LedgerSort::None;
     return true;
+}
+
+void StockLedger::readNoBarRows(const LedgerStatementInput& input) {
+    QStringList bars;
+    for (qsizetype i = 1; i < points_.size(); ++i) bars << points_.at(i).no;
+    const LedgerStatement statement = BuildNoBarStatement(sys_.acOkSys.dialect(), input, bars);
+    SqlQuery q(sys_.acOkSys, statement.sql);
+    for (const QVariant& value : statement.values) q.bind(value);
+    if (!SafeOpen(sys_, q)) return;
+    QMap<int, QStringList> pointsOf;
+    while (q.next()) pointsOf[q.toInt(u"HP_No"_s)] << q.text(u"PointNo"_s).trimmed();
+    for (const LedgerRow& row : std::as_const(rows_)) {
+        const auto found = pointsOf.constFind(row.HP_No);
+        if (found == pointsOf.constEnd()) continue;
+        noBar_ << u"货品 %1 %2: 出品点 %3"_s.arg(row.HP_No).arg(row.HP_Name, found->join(u", "_s));
+    }
+}
+
+QString StockLedger::NoBarNote() const {
+    if (noBar_.isEmpty()) return {};
+    return u"不属于任何吧台的数量 (只计入全部出品点): "_s + noBar_.join(u"; "_s);
 }
 
 QString StockLedger::ResultHeading() const {
@@ -154,7 +196,11 @@ Money StockLedger::ColumnTotal(int column) const {
 QString StockLedger::FooterText(int column) const {
     const LedgerColumn& c = LedgerColumns().at(column);
     if (c.footer == LedgerFormat::None) return {};
-    return LedgerNumberText(ColumnTotal(column), c.footer);
+    try {
+        return LedgerNumberText(ColumnTotal(column), c.footer);
+    } catch (const MoneyRangeError&) {
+        return QString::fromUtf16(kOutOfRangeText);
+    }
 }
 
 }  // namespace servora

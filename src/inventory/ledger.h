@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "inventory/ledgercolumns.h"
@@ -9,6 +10,7 @@
 namespace servora {
 
 class TSysset;
+struct LedgerStatementInput;
 
 // An entry of the print point choice: item 0 is every print point ("(全部出品点)", no
 // number), then one per bar.
@@ -52,6 +54,15 @@ public:
     bool Query(const LedgerFilter& filter);
 
     const QList<LedgerRow>& rows() const { return rows_; }
+    // The goods of the result left out because a figure is beyond range, one line each
+    // ("货品 13 百威啤酒, XS_ShuLiang: 数量超出范围: 1e+300"); they were also shown.
+    const QStringList& refusedRows() const { return refused_; }
+    // For all print points: the goods whose figures come in part from print points that are
+    // no bar (a kitchen's sales, a snapshot held elsewhere), so that the form of all equals
+    // the sum of the bars' forms plus these ("货品 13 可乐: 出品点 02"). Empty for one bar.
+    const QStringList& noBarRows() const { return noBar_; }
+    // The same in one line for headings and files; "" when there are none.
+    QString NoBarNote() const;
     bool hasResult() const { return hasResult_; }
     // The filters and business day of the result on hand, for headings.
     const LedgerFilter& resultFilter() const { return resultFilter_; }
@@ -68,12 +79,17 @@ public:
     // The footer of a column: the sum of its quantities over the rows, in the footer's
     // format; "" for a column without a sum.
     QString FooterText(int column) const;
+    // Throws MoneyRangeError when the sum is beyond range (FooterText says so instead).
     Money ColumnTotal(int column) const;
 
 private:
+    void readNoBarRows(const LedgerStatementInput& input);
+
     TSysset& sys_;
     QList<LedgerPoint> points_;
     QList<LedgerRow> rows_;
+    QStringList refused_;
+    QStringList noBar_;
     LedgerFilter resultFilter_;
     QString resultDate_;
     bool hasResult_ = false;

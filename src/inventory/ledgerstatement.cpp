@@ -207,4 +207,59 @@ LedgerStatement BuildLedgerStatement(const SqlDialect& d, const LedgerStatementI
     return b.take();
 }
 
+LedgerStatement BuildNoBarStatement(const SqlDialect& d, const LedgerStatementInput& in,
+                                   const QStringList& barNos) {
+    QStringList others;
+    for (const QString& no : in.allPointNos)
+        if (!barNos.contains(no)) others << no;
+    const QString last = in.history ? in.to : in.businessDate;
+    auto in_ = [](Builder& b, const QString& column, const QStringList& nos) {
+        if (nos.isEmpty()) {
+            b.add(u" And (1=0)"_s);
+            return;
+        }
+        QVariantList values;
+        for (const QString& no : nos) values << no;
+        b.addValues(u" And ("_s + column + u" In ("_s + QStringList(nos.size(), u"?"_s).join(u',') + u"))"_s, values);
+    };
+    Builder b;
+    b.add(u"Select HP_No, PointNo From ("_s);
+    // Stock documents of those points up to the period's end (the opening counts them too).
+    b.add(u"Select DJMX.HP_No HP_No, DJ.DJ_ChuPinDianNo PointNo From CK_DanJu DJ, CK_DanJuMingXi DJMX"
+          u" Where (DJ.DJ_ID=DJMX.DJ_ID) And (DJ_JieZhuanBiaoZhi=0)"_s);
+    in_(b, u"DJ.DJ_ChuPinDianNo"_s, others);
+    b.add(u" And (DJ.DJ_DanJuRiQi<=?)"_s, last);
+    // Forfeited stored wine.
+    b.add(u" Union Select "_s + goodsNumberOfFood(d) + u" HP_No, SWC.SWC_PrintSetNo PointNo"
+          u" From Food FD, StoredWineChongGong SWC Where (FD.FD_No=SWC.SWC_FoodNo) And (SWC_JieZhuanBiaoZhi=0)"_s);
+    in_(b, u"SWC.SWC_PrintSetNo"_s, others);
+    b.add(u" And (SWC_TheDate<=?)"_s, last);
+    // The business day's orders.
+    if (!in.history) {
+        b.add(u" Union Select "_s + goodsNumberOfFood(d) + u" HP_No, F.F_OutPrintSetNo PointNo"
+              u" From Master MT, Folio F, Food FD Where (MT.MT_ID=F.MT_ID) And (FD.FD_No=F.FD_No)"
+              u" And (F.F_Flag In ('N','S','F'))"_s);
+        in_(b, u"F.F_OutPrintSetNo"_s, others);
+        b.add(u" And (MT.MT_Date=?)"_s, in.businessDate);
+    }
+    // The snapshot in force: stock held by anyone who is not a bar.
+    if (!in.carryForwardDate.isEmpty()) {
+        b.add(u" Union Select KCJZ.HP_No HP_No, KCJZ.CK_No PointNo From CK_KuCunJieZhuan KCJZ"
+              u" Where (KCJZ_ChangKuLeiBie=1) And (KCJZ_KuCunShuLiang<>0) And (KCJZ_JieZhuanRiQi=?)"_s,
+              in.carryForwardDate);
+        if (!barNos.isEmpty()) {
+            QVariantList values;
+            for (const QString& no : barNos) values << no;
+            b.addValues(u" And (KCJZ.CK_No Not In ("_s + QStringList(barNos.size(), u"?"_s).join(u',') + u"))"_s,
+                        values);
+        }
+    }
+    b.add(u") NB Where HP_No Is Not Null"_s);
+    if (in.goodsNo) b.add(u" And (HP_No=?)"_s, *in.goodsNo);
+    if (!in.categoryCode.isEmpty())
+        b.add(u" And (HP_No In (Select HP_No From CK_HuoPin Where HPLB_ID Like ?))"_s, QString(in.categoryCode + u'%'));
+    b.add(u" Group By HP_No, PointNo Order By HP_No, PointNo"_s);
+    return b.take();
+}
+
 }  // namespace servora

@@ -34,4 +34,10 @@ struct LedgerStatement {
 // number, in the dialect of the database it runs on.
 LedgerStatement BuildLedgerStatement(const SqlDialect& dialect, const LedgerStatementInput& input);
 
+// For the every-point form: the goods items whose figures come in part from print points
+// that are no bar (`barNos` are the bars), with those points: columns HP_No, PointNo, one
+// row per pair. The every-point form equals the sum of the bars' forms plus these parts.
+LedgerStatement BuildNoBarStatement(const SqlDialect& dialect, const LedgerStatementInput& input,
+                                    const QStringList& barNos);
+
 }  // namespace servora

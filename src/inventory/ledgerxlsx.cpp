@@ -139,7 +139,12 @@ bool WriteLedgerXlsx(const QString& path, const StockLedger& ledger, QString* er
     for (int col = 0; col < columns.size(); ++col) {
         const LedgerColumn& c = columns.at(col);
         if (c.footer == LedgerFormat::None) continue;
-        const double total = ledger.ColumnTotal(col).toDouble();
+        double total = 0;
+        try {
+            total = ledger.ColumnTotal(col).toDouble();
+        } catch (const MoneyRangeError&) {
+            // The spreadsheet's own sum still stands; only the cached value is left at 0.
+        }
         if (rows.isEmpty()) {
             worksheet_write_number(sheet, footerRow, col, total, footerFormats.at(col));
             continue;
@@ -148,6 +153,10 @@ bool WriteLedgerXlsx(const QString& path, const StockLedger& ledger, QString* er
         worksheet_write_formula_num(sheet, footerRow, col, QString(u"=SUM("_s + range + u')').toUtf8().constData(),
                                     footerFormats.at(col), total);
     }
+
+    // Under the footer: which goods hold figures of print points that are no bar.
+    if (const QString note = ledger.NoBarNote(); !note.isEmpty())
+        worksheet_write_string(sheet, footerRow + 2, 0, note.toUtf8().constData(), nullptr);
 
     for (int col = 0; col < columns.size(); ++col)
         worksheet_set_column(sheet, col, col, std::min(widths.at(col), 40), nullptr);

@@ -128,6 +128,14 @@ void DbConnection::useSqlite(const QString& path, bool mayCreate) {
     connectionString_ = path;
     sqlitePath_ = path;
     sqliteMayCreate_ = mayCreate;
+    sqliteReadOnly_ = false;
+}
+
+void DbConnection::useSqliteReadOnly(const QString& path) {
+    useSqlite(path, false);
+    QSqlDatabase::database(name_, false).setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kLockWaitMs) +
+                                                          u";QSQLITE_OPEN_READONLY"_s);
+    sqliteReadOnly_ = true;
 }
 
 DbConnection::Target DbConnection::target() const {
@@ -181,7 +189,7 @@ bool DbConnection::open(QString* error) {
     }
     if (backend() == DbBackend::Sqlite) {
         registerSqliteFunctions();
-        if (!memory) QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
+        if (!memory && !sqliteReadOnly_) QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
     } else {
         // A lock held elsewhere makes a statement give way after the same short wait as on
         // the embedded database, instead of holding the window until the command time-out.

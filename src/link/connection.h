@@ -38,6 +38,9 @@ public:
     // A missing file is an error unless `mayCreate`: a mistyped path must not open an
     // empty venue.
     void useSqlite(const QString& path, bool mayCreate = false);
+    // The same, opened for reading only: nothing is written to the file, its journal or its
+    // header, so a reader works on a full disk (IT's status and ledger commands).
+    void useSqliteReadOnly(const QString& path);
 
     // Where a connection points, to point another connection (another thread's) at the same
     // database.
@@ -95,6 +98,7 @@ private:
     QString connectionString_;
     QString sqlitePath_;
     bool sqliteMayCreate_ = false;
+    bool sqliteReadOnly_ = false;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
     bool transactionLost_ = false;

@@ -17,8 +17,8 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/dispatchengine.h"
 #include "dispatch/dispatchrunner.h"
-#include "shell/alarm/alarmsounder.h"
-#include "shell/alarm/stationalarm.h"
+#include "alarm/alarmsounder.h"
+#include "alarm/stationalarm.h"
 #include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/confirmationwindows.h"
 #include "dispatch/ui/handlererror.h"
@@ -336,6 +336,7 @@ void TfrmMain::showAttention() {
     if (status.countKnown) {
         facts.waitingGroups = status.waitingGroups;
         facts.oldestWaiting = status.oldestWaiting;
+        facts.countedAt = status.countedAt;
     }
     if (alarm_->update(facts) && sounder_) sounder_->ring();
 
@@ -348,6 +349,10 @@ void TfrmMain::showAttention() {
                                                      alarm_->cause() == AlarmCause::PausedWithWork);
         banner_->setText(waitOfThePause ? paused : alarm_->bannerText());
         banner_->setStyleSheet(u"QLabel { background: #c62828; color: white; }"_s);
+    } else if (alarm_->warning()) {
+        bannerKind_ = Banner::Warning;
+        banner_->setText(alarm_->bannerText());
+        banner_->setStyleSheet(u"QLabel { background: #ffb300; color: black; }"_s);
     } else if (facts.paused) {
         bannerKind_ = Banner::Paused;
         banner_->setText(paused);

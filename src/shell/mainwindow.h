@@ -64,11 +64,11 @@ public:
     void setAlarmSounder(std::unique_ptr<AlarmSounder> sounder);
 
     // The banner over the board and the dispatched list: red while the alarm is up, amber
-    // while printing is paused (saying so in red when paused work waits too long), hidden
-    // otherwise. Refreshed on every refresh tick and when the pause changes, from what the
-    // dispatch engine last published; it asks the engine to count the waiting work again.
+    // while a reason stops dispatching (before the alarm delay) or printing is paused,
+    // hidden otherwise. Refreshed on every refresh tick and when the pause changes, from what
+    // the dispatch engine last published; it asks the engine to count the waiting work again.
     void updateAttention();
-    enum class Banner { Hidden, Paused, Alarm };
+    enum class Banner { Hidden, Paused, Warning, Alarm };
     Banner bannerKind() const { return bannerKind_; }
     QString bannerText() const;
     const StationAlarm& alarm() const { return *alarm_; }

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "board/roomboardstyle.h"
-#include "shell/alarm/soundeffectsounder.h"
+#include "alarm/soundeffectsounder.h"
 #include "shell/exitguard.h"
 #include "shell/exitpassworddialog.h"
 #include "shell/mainwindow.h"

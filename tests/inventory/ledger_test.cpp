@@ -5,7 +5,9 @@
 #include "link/query.h"
 #include "link/sqldialect.h"
 
+#include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include "ledgervenue_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -173,6 +175,59 @@ TEST_F(Ledger, CarryForwardDateChangesTheOpening) {
         run(c.index);
         EXPECT_EQ(qty(1, L::QC), Q(c.opening));
         EXPECT_EQ(qty(1, L::QM), Q(c.opening + (c.index == 2 ? 0 : 5)));
+    }
+}
+
+// The form of all print points is the sum of the bars' forms; what comes from a print point
+// that is no bar (the kitchen's sales and documents, a snapshot held elsewhere) is named
+// with its goods, so the two can be told apart.
+TEST_F(Ledger, TheFormOfAllIsTheSumOfTheBarsPlusTheRowsItNamesAsNoBars) {
+    s.sys().CarryForwardDate = u"2026-03-01"_s;
+    s.insert(u"CK_KuCunJieZhuan"_s, {{"HP_No", 4}, {"CK_No", u"W1"_s}, {"KCJZ_ChangKuLeiBie", 1},
+                                      {"KCJZ_JieZhuanRiQi", u"2026-03-01"_s}, {"KCJZ_KuCunShuLiang", 12}});
+    s.insert(u"CK_KuCunJieZhuan"_s, {{"HP_No", 3}, {"CK_No", u"03"_s}, {"KCJZ_ChangKuLeiBie", 1},
+                                      {"KCJZ_JieZhuanRiQi", u"2026-03-01"_s}, {"KCJZ_KuCunShuLiang", 8}});
+    document(3, 1, u"2026-03-10"_s, u"01"_s, 1, 10);
+    document(3, 1, u"2026-03-12"_s, u"03"_s, 1, 4);
+    document(3, 1, u"2026-03-13"_s, u"02"_s, 2, 6);  // the kitchen's own document
+    document(3, 1, u"2026-03-14"_s, u"01"_s, 3, 9);
+    order(u"F001"_s, 2, u"N"_s, u"02"_s);  // sold from the kitchen
+    order(u"F001"_s, 1, u"N"_s, u"01"_s);
+    order(u"F005"_s, 1, u"N"_s, u"03"_s);
+
+    const struct {
+        const char* name;
+        QString from, to;
+        QStringList noBar;
+    } forms[] = {
+        {"business day", {}, {}, {u"货品 1 百威啤酒: 出品点 02"_s, u"货品 2 芝华士: 出品点 02"_s, u"货品 4 红酒: 出品点 W1"_s}},
+        {"history", u"2026-03-11"_s, u"2026-03-14"_s, {u"货品 2 芝华士: 出品点 02"_s, u"货品 4 红酒: 出品点 W1"_s}},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        QMap<int, LedgerRow> bars;
+        for (int bar : {1, 2}) {
+            run(bar, form.from, form.to);
+            EXPECT_TRUE(ledger.noBarRows().isEmpty());
+            for (const LedgerRow& r : ledger.rows()) {
+                LedgerRow& sum = bars[r.HP_No];
+                sum.HP_No = r.HP_No;
+                for (int q = 0; q < kLedgerQtyCount; ++q) sum.qty[q] += r.qty[q];
+            }
+        }
+        run(0, form.from, form.to);
+        EXPECT_EQ(ledger.noBarRows(), form.noBar);
+        for (const LedgerRow& r : ledger.rows()) {
+            const bool named = std::any_of(form.noBar.begin(), form.noBar.end(), [&](const QString& line) {
+                return line.startsWith(u"货品 %1 "_s.arg(r.HP_No));
+            });
+            SCOPED_TRACE(r.HP_No);
+            const LedgerRow sum = bars.value(r.HP_No);
+            bool equal = true;
+            for (int q = 0; q < kLedgerQtyCount; ++q) equal = equal && r.qty[q] == sum.qty[q];
+            EXPECT_NE(equal, named) << "a goods item whose form of all differs from the bars' sum is named";
+        }
+        EXPECT_TRUE(ledger.NoBarNote().startsWith(u"不属于任何吧台的数量"_s));
     }
 }
 

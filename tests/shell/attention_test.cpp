@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -10,11 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "alarm/alarmsounder.h"
+#include "alarm/audiooutput.h"
+#include "alarm/soundeffectsounder.h"
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/ui/selectprintwindow.h"
 #include "platform/printing/recordingcanvas.h"
-#include "shell/alarm/alarmsounder.h"
-#include "shell/alarm/soundeffectsounder.h"
 #include "shell/exitguard.h"
 #include "shell/mainwindow.h"
 #include "support/teststation.h"
@@ -219,8 +221,10 @@ TEST_F(AttentionTest, APrinterFailingRaisesTheAlarmAfterTheDelay) {
     order(21, 1, 0);
     window->runDispatchTick();
     ASSERT_NE(canvas.lastFault(), PrinterFault::None);
-    tick(1);
-    EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Hidden);
+    tick(1);  // amber at once
+    EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Warning);
+    EXPECT_TRUE(window->bannerText().startsWith(u"打印机故障: "_s)) << window->bannerText().toStdString();
+    EXPECT_EQ(rings, 0);
     tick(31);
     ASSERT_EQ(window->bannerKind(), TfrmMain::Banner::Alarm);
     EXPECT_TRUE(window->bannerText().startsWith(u"打印机故障: "_s)) << window->bannerText().toStdString();
@@ -233,7 +237,7 @@ TEST_F(AttentionTest, ALostLinkRaisesTheAlarmWithTheLastKnownCount) {
     tick(1);
     station.db().close();
     tick(1);
-    EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Hidden);
+    EXPECT_EQ(window->bannerKind(), TfrmMain::Banner::Warning);
     tick(31);
     ASSERT_EQ(window->bannerKind(), TfrmMain::Banner::Alarm);
     EXPECT_TRUE(window->bannerText().startsWith(u"数据库连接中断, 无法出品 — 1 单等待"_s))
@@ -258,19 +262,23 @@ TEST(AlarmSound, TheSettingsChooseTheSounder) {
     EXPECT_NE(dynamic_cast<SoundEffectAlarmSounder*>(tone.get()), nullptr);
 }
 
-// A station without a sound card (or offscreen, as here) stays silent without failing,
-// and says so once in its error file rather than on every ring.
-TEST(AlarmSound, WithoutAnAudioOutputTheToneStaysSilentAndSaysSoOnce) {
+// A station without a sound card (or offscreen, as here) stays silent without failing and
+// notes nothing: no sound is normal, and doctor says it. With sound, the tone is written
+// into a private folder of its own.
+TEST(AlarmSound, WithoutAnAudioOutputTheToneStaysSilentAndNotesNothing) {
     QTemporaryDir dir;
     QStringList notes;
     SoundEffectAlarmSounder sounder(dir.path(), [&](const QString& text) { notes << text; });
     for (int i = 0; i < 3; ++i) sounder.ring();
     QCoreApplication::processEvents();
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    if (!AudioServerReachable() || QMediaDevices::audioOutputs().isEmpty()) {
         EXPECT_FALSE(sounder.canSound());
-        EXPECT_EQ(notes, QStringList{u"没有音频输出设备, 报警只显示横幅"_s});
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(u'\n').toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
     } else {
         EXPECT_LE(notes.size(), 1);
-        EXPECT_TRUE(QFile::exists(dir.filePath(u"servora-alarm.wav"_s)));
+        const QStringList folders = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(folders.size(), 1);
+        EXPECT_TRUE(QFile::exists(QDir(dir.filePath(folders.first())).filePath(u"alarm.wav"_s)));
     }
 }

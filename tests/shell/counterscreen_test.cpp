@@ -14,7 +14,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "platform/printing/recordingcanvas.h"
 #include "platform/ui/screenfit.h"
-#include "shell/alarm/alarmsounder.h"
+#include "alarm/alarmsounder.h"
 #include "shell/mainwindow.h"
 #include "shell/statusbarpanels.h"
 #include "support/touchcheck.h"
@@ -154,8 +154,9 @@ TEST_F(CounterScreen, PausedAndAlarmBanners) {
     window->setAlarmSounder(nullptr);
     window->btnPauseAutoPrint->click();
     QApplication::processEvents();
-    ASSERT_EQ(window->bannerKind(), TfrmMain::Banner::Alarm);  // the oldest waited over 3 minutes
-    EXPECT_TRUE(window->bannerText().startsWith(u"出品单等待过久 — 3 单等待, 最早 3 分钟"_s))
+    // The oldest waited over 3 minutes: red, and it says why nothing goes out.
+    ASSERT_EQ(window->bannerKind(), TfrmMain::Banner::Alarm);
+    EXPECT_TRUE(window->bannerText().startsWith(u"已暂停打单 — 3 单等待, 最早 3 分钟"_s))
         << window->bannerText().toStdString();
     save(*window, u"main-window-alarm-1024x768.png"_s);
 

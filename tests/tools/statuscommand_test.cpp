@@ -9,10 +9,12 @@
 #include "admin/admincommand.h"
 #include "admin/statuscommand.h"
 #include "support/teststation.h"
+#include "../dispatch/venuefaults_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;
 using servora::testing::TestStation;
+using servora::testing::VenueFaults;
 
 namespace {
 
@@ -61,6 +63,21 @@ protected:
 };
 
 }  // namespace
+
+// A full or failing disk with no other connection open: the status opens the venue for
+// reading only and reports as usual; every write the file layer is asked for fails.
+TEST_F(StatusCommandVenue, ReportsOnAFullOrFailingDisk) {
+    st.db().close();
+    for (const auto fault : {VenueFaults::Fault::DiskFull, VenueFaults::Fault::IoError}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        VenueFaults faults(st.databasePath());
+        faults.arm(st.db(), fault, VenueFaults::Moment::Now);
+        const Result r = runAdmin(status());
+        EXPECT_EQ(r.code, admin::ExitOk) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(u"point 01 吧台: pending 3, printed 1\n"_s)) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(u"all: pending 3, printed 1"_s)) << r.out.toStdString();
+    }
+}
 
 TEST_F(StatusCommandVenue, TextPerPointAndTheDemoAlias) {
     const Result r = runAdmin(status());

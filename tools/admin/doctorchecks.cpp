@@ -254,6 +254,7 @@ QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
     if (!sys.BackupPrinterTarget.trimmed().isEmpty())
         lines << CheckPrinter(u"backup printer"_s, sys.BackupPrinterTarget, sys.PrinterAcceptTimeout);
     lines << CheckCardReader(sys, runnerCardNeed(sys, options.printPoint), options.printPoint);
+    lines << CheckAlarmSound(sys);
     lines << checkFonts();
     lines << checkClock(sys);
     lines << checkWineService(sys, options.networkTimeoutMs);

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "alarm/audiooutput.h"
 #include "link/sysset.h"
 #include "platform/cardreader/cardrouting.h"
 #include "platform/cardreader/m1backend.h"
@@ -169,6 +170,22 @@ DoctorLine CheckCardReader(const TSysset& sys, RunnerCardNeed need, const QStrin
                             : u"check [出品] 读卡器串口号 and [Station] SerialPortPrefix, and that the "
                               u"station's user may open the port (group dialout); 读卡器串口号=0 when "
                               u"the station has no reader"_s);
+}
+
+DoctorLine CheckAlarmSound(const TSysset& sys) {
+    const QString check = u"alarm sound"_s;
+    if (!sys.AlarmSound) return pass(check, u"silenced (AlarmSound=0): the alarm shows its banner only"_s);
+    const QStringList words = QProcess::splitCommand(sys.AlarmCommand);
+    if (!words.isEmpty()) {
+        const QString program = words.first();
+        const bool found = program.contains(u'/') ? QFileInfo(program).isExecutable()
+                                                  : !QStandardPaths::findExecutable(program).isEmpty();
+        if (found) return pass(check, u"AlarmCommand "_s + program);
+        return fail(check, u"AlarmCommand "_s + program + u" is not a program this station can run"_s,
+                    u"install it or correct [Station] AlarmCommand"_s);
+    }
+    if (AudioServerReachable()) return pass(check, u"the station's own tone through the sound server"_s);
+    return pass(check, NoAudioOutputText());
 }
 
 }  // namespace servora::admin

@@ -20,4 +20,9 @@ enum class RunnerCardNeed { Unknown, NotNeeded, Needed };
 // when the print point needs runner's cards (or which print point is not known).
 DoctorLine CheckCardReader(const TSysset& sys, RunnerCardNeed need, const QString& printPoint);
 
+// The alarm's sound: silenced, the venue's command (found on the path), or the station's own
+// tone, which needs a sound server; a station without one shows the alarm's banner only,
+// which is no fault (said here once, not in the station's error file every day).
+DoctorLine CheckAlarmSound(const TSysset& sys);
+
 }  // namespace servora::admin

@@ -69,7 +69,7 @@ int runLedger(const QString& command, const QStringList& rest, AdminContext& con
     SystemClock clock;
     ErrorStreamPrompter prompter(context.err, u"ledger"_s);
     TSysset sys(clock, prompter, u"servora-admin-ledger"_s);
-    if (!OpenVenueDatabase(sys, o.db, u"ledger"_s, context.err)) return ExitFailed;
+    if (!OpenVenueDatabase(sys, o.db, u"ledger"_s, context.err, true)) return ExitFailed;
 
     StockLedger ledger(sys);
     ledger.LoadPoints();
@@ -92,6 +92,13 @@ int runLedger(const QString& command, const QStringList& rest, AdminContext& con
         return ExitFailed;
     }
     context.out << "wrote " << ledger.rows().size() << " goods to " << path << "\n";
+    if (!ledger.NoBarNote().isEmpty()) context.out << ledger.NoBarNote() << "\n";
+    // The goods refused for a figure beyond range were named on the error stream.
+    if (!ledger.refusedRows().isEmpty()) {
+        context.err << "servora-admin ledger: " << ledger.refusedRows().size()
+                    << " goods left out of the workbook for a figure beyond range\n";
+        return ExitFailed;
+    }
     return ExitOk;
 }
 

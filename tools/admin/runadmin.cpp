@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <exception>
 
 #include "admin/admincommand.h"
 #include "startup/configlocation.h"
@@ -86,7 +87,14 @@ int RunAdmin(const QStringList& arguments, const QString& besideProgram, QTextSt
         const bool found = QFileInfo(configPath).isFile();
         AdminContext context{out, err, ReadSuiteKeys(ProfileFile::load(configPath)),
                              found ? configPath : QString()};
-        return group->run(args.value(1), args.mid(2), context);
+        // Last resort: a command that meets a value it cannot take says so and fails; no
+        // command ends the program on an exception.
+        try {
+            return group->run(args.value(1), args.mid(2), context);
+        } catch (const std::exception& e) {
+            err << "servora-admin " << groupName << ": " << QString::fromUtf8(e.what()) << "\n";
+            return ExitFailed;
+        }
     }
     err << "servora-admin: unknown command group \"" << groupName << "\"\n";
     printUsage(err);

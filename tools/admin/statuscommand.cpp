@@ -161,7 +161,7 @@ int RunStatus(const QStringList& args, AdminContext& context) {
     SystemClock clock;
     ErrorStreamPrompter prompter(context.err, u"status"_s);
     TSysset sys(clock, prompter, u"servora-admin-status"_s);
-    if (!OpenVenueDatabase(sys, o.db, u"status"_s, context.err)) return ExitFailed;
+    if (!OpenVenueDatabase(sys, o.db, u"status"_s, context.err, true)) return ExitFailed;
     QDateTime now;
     QList<PointStatus> points;
     VenueTotals totals;

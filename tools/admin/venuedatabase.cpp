@@ -14,9 +14,12 @@ int ErrorStreamPrompter::ShowPrompt(const QString& text, int buttons) {
     return buttons == PromptYesNoButtons ? PromptNo : PromptOk;
 }
 
-bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err) {
+bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err,
+                       bool readOnly) {
     if (venue.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
         sys.acOkSys.useOdbcString(venue);
+    else if (readOnly)
+        sys.acOkSys.useSqliteReadOnly(venue);
     else
         sys.acOkSys.useSqlite(EmbeddedVenueFile(venue), false);
     QString error;

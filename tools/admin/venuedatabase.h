@@ -28,7 +28,10 @@ private:
 // Opens the venue database named on the command line (an embedded venue file, or an ODBC
 // string "DRIVER=FreeTDS;...") on `sys` and reads the system parameters. On failure writes
 // the reason to `err` and answers false.
-bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err);
+// `readOnly`: an embedded venue file is opened for reading only (a report works on a full
+// disk and never changes the venue).
+bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err,
+                       bool readOnly = false);
 
 // The number in column "n" of a one-row count statement with its bound values.
 int CountOf(DbConnection& db, const QString& sql, const QVariantList& values = {});

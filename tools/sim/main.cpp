@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
+#include <exception>
 
 #include "sim/simcommand.h"
 #include "startup/programhelp.h"
@@ -36,8 +37,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.isEmpty()) {
-        for (const servora::sim::SimCommand* command : servora::sim::SimCommands())
-            if (args.first() == QString::fromUtf8(command->name)) return command->run(args.mid(1));
+        for (const servora::sim::SimCommand* command : servora::sim::SimCommands()) {
+            if (args.first() != QString::fromUtf8(command->name)) continue;
+            // Last resort: a simulator never ends on an exception; it says why and fails.
+            try {
+                return command->run(args.mid(1));
+            } catch (const std::exception& e) {
+                err << "servora-sim " << args.first() << ": " << QString::fromUtf8(e.what()) << "\n";
+                return 1;
+            }
+        }
     }
     err << "usage: servora-sim SIMULATOR [OPTIONS]\n";
     for (const servora::sim::SimCommand* command : servora::sim::SimCommands())

@@ -85,13 +85,16 @@ int runWaiter(const QStringList& args) {
         << ", seed " << seed << "\n";
     out.flush();
 
-    int orders = 0, payments = 0, returns = 0, failures = 0;
+    int orders = 0, payments = 0, returns = 0, failures = 0, refusedEntries = 0;
     QString lastIdle;
     auto step = [&] {
         try {
             if (!sys.acOkSys.isOpen() && !sys.acOkSys.open(&error))
                 throw DbError(error, true);
             const WaiterEvent event = terminal.step();
+            for (const QString& refusal : terminal.takeRefusals())
+                err << "servora-sim waiter: left out " << refusal << "\n";
+            err.flush();
             switch (event.kind) {
                 case WaiterEvent::Kind::Order: ++orders; break;
                 case WaiterEvent::Kind::Payment: ++payments; break;
@@ -107,6 +110,13 @@ int runWaiter(const QStringList& args) {
             // The next entry tries again (a busy database, a station holding a lock).
             ++failures;
             err << "servora-sim waiter: entry failed: " << e.text() << "\n";
+            err.flush();
+        } catch (const std::exception& e) {
+            // A figure beyond range in the entry itself: this entry is dropped, the terminal
+            // goes on, and the run ends failed.
+            ++failures;
+            ++refusedEntries;
+            err << "servora-sim waiter: entry failed: " << QString::fromUtf8(e.what()) << "\n";
             err.flush();
         }
     };
@@ -141,7 +151,8 @@ int runWaiter(const QStringList& args) {
         << " payments, " << returns << " returns"
         << (failures ? u", %1 failed entries"_s.arg(failures) : QString()) << "\n";
     out.flush();
-    return 0;
+    // Values beyond range were named as they were met; the run reports them by its status.
+    return terminal.refusedAny() || refusedEntries > 0 ? 1 : 0;
 }
 
 constexpr char kUsage[] =

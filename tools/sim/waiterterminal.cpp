@@ -1,6 +1,7 @@
 #include "sim/waiterterminal.h"
 
 #include <QMap>
+#include <utility>
 
 #include "link/connection.h"
 #include "link/dbhelpers.h"
@@ -37,7 +38,7 @@ constexpr char16_t kTimeFormat[] = u"yyyy-MM-dd hh:mm:ss";
 constexpr char16_t kEnteredAt[] = u"无线点单";  // F_InputLocate of the handheld terminals
 constexpr char16_t kCashierAt[] = u"收银";
 
-Money times(Money price, int quantity) { return Money::fromUnits(price.units() * quantity); }
+Money times(Money price, int quantity) { return price.times(quantity); }
 
 QString printerNo(const QString& printClass, const QString& printLocate) {
     return printClass.trimmed() + printLocate.trimmed();
@@ -117,9 +118,9 @@ QList<WaiterTerminal::Room> WaiterTerminal::openRooms(const QString& businessDat
         room.masterId = q.text(u"MT_ID"_s);
         room.roomNo = q.text(u"R_No"_s).trimmed();
         room.settleMode = q.toInt(u"MT_SettleMode"_s);
-        room.lowLimit = q.money(u"MT_LowLimitMoney"_s);
         room.printLocate = q.text(u"R_PrintLocate"_s);
-        rooms.append(room);
+        if (readMoney(q, u"MT_LowLimitMoney"_s, u"房台 %1 (%2)"_s.arg(room.roomNo, room.masterId), room.lowLimit))
+            rooms.append(room);
     }
     return rooms;
 }
@@ -134,6 +135,22 @@ WaiterTerminal::Clerk WaiterTerminal::pickClerk() {
     if (clerks.isEmpty()) return {QString(), QString::fromUtf16(kEnteredAt)};
     return clerks.at(pick(clerks.size()));
 }
+
+bool WaiterTerminal::readMoney(const SqlQuery& q, const QString& column, const QString& row, Money& into) {
+    try {
+        into = q.money(column);
+        return true;
+    } catch (const MoneyRangeError& e) {
+        const QString note = row + u", "_s + column + u": "_s + e.text();
+        if (!refused_.contains(note)) {
+            refused_.insert(note);
+            freshRefusals_ << note;
+        }
+        return false;
+    }
+}
+
+QStringList WaiterTerminal::takeRefusals() { return std::exchange(freshRefusals_, {}); }
 
 WaiterEvent WaiterTerminal::step() {
     const int roll = pick(24);
@@ -166,9 +183,9 @@ WaiterEvent WaiterTerminal::enterOrder() {
             food.no = q.text(u"FD_No"_s).trimmed();
             food.name = q.text(u"FD_Name"_s).trimmed();
             food.monad = q.text(u"FD_Monad"_s).trimmed();
-            food.price = q.money(u"FD_Price1"_s);
             food.available = q.toInt(u"FD_IfUsed"_s) == 1;
             food.printClass = q.text(u"FD_PrintClass"_s).trimmed();
+            if (!readMoney(q, u"FD_Price1"_s, u"菜品 %1 %2"_s.arg(food.no, food.name), food.price)) continue;
             foods.insert(food.no, food);
         }
         SqlQuery parts(db, u"Select FP_PackNo, FP_FoodNo, FP_Quantity From FoodPackage "
@@ -281,8 +298,11 @@ WaiterEvent WaiterTerminal::enterPayment() {
                        u"Group By MT.MT_ID, MT.R_No Order By MT.MT_ID"_s);
         q.bind(BusinessDate(sys_)).exec();
         while (q.next()) {
-            const Money due = Money::fromText(q.money(u"Due"_s).toText(2));
-            if (due > Money()) dues.append({q.text(u"MT_ID"_s), q.text(u"R_No"_s).trimmed(), due});
+            const QString roomNo = q.text(u"R_No"_s).trimmed();
+            Money due;
+            if (!readMoney(q, u"Due"_s, u"房台 %1 (%2) 应收"_s.arg(roomNo, q.text(u"MT_ID"_s)), due)) continue;
+            due = Money::fromText(due.toText(2));
+            if (due > Money()) dues.append({q.text(u"MT_ID"_s), roomNo, due});
         }
     }
     if (dues.isEmpty()) {
@@ -375,10 +395,10 @@ WaiterEvent WaiterTerminal::enterReturn() {
             s.printerNo = q.text(u"F_PrinterNo"_s).trimmed();
             s.locate = q.text(u"R_PrintLocate"_s).trimmed();
             s.note = q.text(u"F_Note"_s);
-            s.price = q.money(u"F_Price"_s);
-            s.disRate = q.money(u"F_DisRate"_s);
             s.lowLimit = q.toInt(u"F_IfLowLimitRoomPrice"_s);
-            sources.append(s);
+            const QString row = u"账务 %1 %2"_s.arg(s.id).arg(s.name.trimmed());
+            if (readMoney(q, u"F_Price"_s, row, s.price) && readMoney(q, u"F_DisRate"_s, row, s.disRate))
+                sources.append(s);
         }
     }
     if (sources.isEmpty()) {

@@ -3,11 +3,14 @@
 #include <QDateTime>
 #include <QList>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "platform/core/money.h"
 
 namespace servora {
+class SqlQuery;
 class TSysset;
 }
 
@@ -67,6 +70,12 @@ public:
 
     static QString inputGroupCounter();
 
+    // The rows left out since the last call because a figure is beyond range, one line
+    // each naming the row, the column and the value ("菜品 101 百威啤酒, FD_Price1:
+    // 数量超出范围: 1e+300"); each row is named once. The terminal goes on with the rest.
+    QStringList takeRefusals();
+    bool refusedAny() const { return !refused_.isEmpty(); }
+
 private:
     struct Room;
     struct Food;
@@ -76,6 +85,9 @@ private:
     };
 
     QList<Room> openRooms(const QString& businessDate);
+    // Reads a money column of a row the terminal may choose from; answers false (and notes
+    // the row once) when the value is beyond range.
+    bool readMoney(const SqlQuery& q, const QString& column, const QString& row, Money& into);
     // Floor staff in service; the print points' own operators do not take orders.
     Clerk pickClerk();
     int pick(qsizetype count) { return int(random_.bounded(quint32(count))); }
@@ -83,6 +95,8 @@ private:
 
     TSysset& sys_;
     QRandomGenerator random_;
+    QSet<QString> refused_;
+    QStringList freshRefusals_;
 };
 
 }  // namespace servora::sim

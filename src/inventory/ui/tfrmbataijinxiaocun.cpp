@@ -83,7 +83,8 @@ TfrmBaTaiJinXiaoCun::TfrmBaTaiJinXiaoCun(TSysset& sys, LedgerWindowSeams seams, 
       actPrint_(new QAction(u"打印(&P)"_s, this)),
       actExport_(new QAction(u"导出为Excel文档(&E)"_s, this)),
       btnClose_(new QPushButton(u"&C.返回"_s, this)),
-      grid_(new LedgerGrid(ledger_, this)) {
+      grid_(new LedgerGrid(ledger_, this)),
+      lblNoBar_(new QLabel(this)) {
     setWindowTitle(u"吧台进销存"_s);
     MakeComboFingerSized(cbPoint_);
     cbPoint_->setMinimumWidth(160);
@@ -150,6 +151,9 @@ TfrmBaTaiJinXiaoCun::TfrmBaTaiJinXiaoCun(TSysset& sys, LedgerWindowSeams seams, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_, 1);
+    lblNoBar_->setWordWrap(true);
+    lblNoBar_->hide();
+    layout->addWidget(lblNoBar_);
     resize(1000, 640);
 
     connect(btnQuery_, &QPushButton::clicked, this, &TfrmBaTaiJinXiaoCun::btnQueryClick);
@@ -202,7 +206,10 @@ void TfrmBaTaiJinXiaoCun::btnQueryClick() {
     SetBusyCursor(true);
     const bool done = ledger_.Query(currentFilter());
     SetBusyCursor(false);
-    if (done) grid_->reload();
+    if (!done) return;
+    grid_->reload();
+    lblNoBar_->setText(ledger_.NoBarNote());
+    lblNoBar_->setVisible(!ledger_.NoBarNote().isEmpty());
 }
 
 void TfrmBaTaiJinXiaoCun::btnResetClick() {

@@ -9,6 +9,7 @@
 class QAction;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -57,6 +58,9 @@ public:
 
     const StockLedger& ledger() const { return ledger_; }
     LedgerGrid* grdLedger() const { return grid_; }
+    // Under the grid: the goods of the form of all that hold figures of print points that
+    // are no bar; hidden when there are none.
+    QLabel* lblNoBar() const { return lblNoBar_; }
     QComboBox* cbPoint() const { return cbPoint_; }
     QRadioButton* rbDay() const { return rbDay_; }
     QRadioButton* rbHistory() const { return rbHistory_; }
@@ -97,6 +101,7 @@ private:
     QAction* actExport_;
     QPushButton* btnClose_;
     LedgerGrid* grid_;
+    QLabel* lblNoBar_;
 };
 
 // The main window's command "吧台进销存" (when the station does not use real-time stock):

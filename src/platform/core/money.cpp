@@ -62,7 +62,7 @@ Money Money::fromDouble(double value) {
     const double units = std::round(value * kScale);
     // 2^63 is the first double past the range; NaN fails both tests.
     if (!(units < 9223372036854775808.0 && units > -9223372036854775808.0))
-        throw MoneyRangeError(QString::number(value, 'f', 4));
+        throw MoneyRangeError(QString::number(value));  // "1e+300", "inf": short, as stored
     return Money(static_cast<qint64>(units));
 }
 

@@ -96,7 +96,11 @@ public:
         return std::nullopt;
     }
 
-    void discardInput() override { socket_.readAll(); }
+    void discardInput() override {
+        // A link that never opened (the printer's port closed) has nothing to discard, and
+        // reading it would only put Qt's "device not open" warning on the console.
+        if (socket_.isOpen()) socket_.readAll();
+    }
 
     void finish(int timeoutMs) override {
         // Unread answers left in the system's buffer would make closing reset the link.

@@ -101,4 +101,20 @@ TEST_F(LedgerCommand, WritesTheLedgerOfTheChosenBarAndPeriod) {
     EXPECT_EQ(goods[18].toDouble(), 6.0);   // 期末
 }
 
+// A figure beyond what the ledger holds refuses its goods item by name, column and value;
+// the other goods are still written, and the command fails.
+TEST_F(LedgerCommand, AFigureBeyondRangeIsNamedAndTheOtherGoodsAreWritten) {
+    document(3, 1, u"2026-03-10"_s, u"01"_s, 1, 1e300);
+    document(3, 1, u"2026-03-10"_s, u"01"_s, 2, 5);
+    const QString out = dir.filePath(u"stock.xlsx"_s);
+    const Outcome result = ledgerCommand({u"--db"_s, s.databasePath(), u"--out"_s, out});
+    EXPECT_EQ(result.code, admin::ExitFailed);
+    EXPECT_TRUE(result.err.contains(u"货品 1 百威啤酒, QC_ShuLiang: 数量超出范围: 1e+300"_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u"1 goods left out"_s)) << result.err.toStdString();
+    const QJsonArray rows = ReadWorkbook(out)[u"rows"_s].toArray();
+    ASSERT_EQ(rows.size(), 2 + 1 + 1);
+    EXPECT_EQ(rows[2].toArray()[0].toInt(), 2);
+    EXPECT_EQ(rows[2].toArray()[5].toDouble(), 5.0);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/dberror.h"
-#include "shell/alarm/waitingwork.h"
+#include "alarm/waitingwork.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;
@@ -43,6 +43,9 @@ TEST_F(WaitingWorkTest, CountsThePrintPointsWaitingGroupsAndTheOldestEntry) {
     EXPECT_EQ(work.groups, 4);  // 7, 8 and two lone items
     EXPECT_EQ(work.rows, 5);
     EXPECT_EQ(work.oldestInput, QDateTime(QDate(2026, 3, 14), QTime(20, 24, 10)));
+    // Counted by the database's clock (on an embedded venue, the station's own).
+    station.clock().advanceMs(90000);
+    EXPECT_EQ(ReadWaitingWork(station.sys(), {u"01"_s}).countedAt, station.clock().now());
 
     const WaitingWork none = ReadWaitingWork(station.sys(), {u"04"_s});
     EXPECT_EQ(none.groups, 0);

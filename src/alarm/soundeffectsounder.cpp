@@ -1,14 +1,13 @@
-#include "shell/alarm/soundeffectsounder.h"
+#include "alarm/soundeffectsounder.h"
 
 #include <QAudioDevice>
-#include <QDir>
-#include <QFile>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "alarm/audiooutput.h"
+#include "alarm/tonefile.h"
 #include "link/sysset.h"
-#include "shell/alarm/alarmtone.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,19 +15,16 @@ namespace servora {
 
 SoundEffectAlarmSounder::SoundEffectAlarmSounder(const QString& directory, AlarmNote note)
     : note_(std::move(note)) {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        giveUp(u"没有音频输出设备, 报警只显示横幅"_s);
+    // No sound server is normal for many stations: silent, and nothing to note every day
+    // (doctor says it). Qt Multimedia is not even asked, so it logs nothing either.
+    if (!AudioServerReachable() || QMediaDevices::audioOutputs().isEmpty()) return;
+    tone_ = std::make_unique<PrivateToneFile>(directory);
+    if (!tone_->ok()) {
+        giveUp(tone_->error());
         return;
     }
-    const QString path = QDir(directory).filePath(u"servora-alarm.wav"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(AlarmToneWav()) < 0) {
-        giveUp(u"报警声音文件无法写入: "_s + path);
-        return;
-    }
-    file.close();
     effect_ = std::make_unique<QSoundEffect>();
-    effect_->setSource(QUrl::fromLocalFile(path));
+    effect_->setSource(QUrl::fromLocalFile(tone_->path()));
     effect_->setVolume(1.0);
     QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [this] {
         if (effect_ && effect_->status() == QSoundEffect::Error)
@@ -52,7 +48,7 @@ std::unique_ptr<AlarmSounder> MakeAlarmSounder(const TSysset& sys, AlarmNote not
     if (!sys.AlarmSound) return nullptr;
     if (!sys.AlarmCommand.trimmed().isEmpty())
         return std::make_unique<CommandAlarmSounder>(sys.AlarmCommand, std::move(note));
-    return std::make_unique<SoundEffectAlarmSounder>(QDir::tempPath(), std::move(note));
+    return std::make_unique<SoundEffectAlarmSounder>(PrivateToneFile::defaultParent(), std::move(note));
 }
 
 }  // namespace servora

@@ -1,4 +1,4 @@
-#include "shell/alarm/alarmtone.h"
+#include "alarm/alarmtone.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,17 +3,20 @@
 #include <QString>
 #include <memory>
 
-#include "shell/alarm/alarmsounder.h"
+#include "alarm/alarmsounder.h"
 
 class QSoundEffect;
 
 namespace servora {
 
+class PrivateToneFile;
 class TSysset;
 
 // Plays the station's own alarm tone (AlarmToneWav) through Qt Multimedia. The tone is
-// written once into `directory`. Without an audio output, or when the tone cannot be
-// played, the station stays silent (the banner still shows) and notes it once.
+// written once into a private folder made inside `directory` (PrivateToneFile). Without
+// an audio output the station stays silent (the banner still shows) and says nothing: that
+// is normal, and doctor reports it. When the tone cannot be written or played it stays
+// silent too and notes that once.
 class SoundEffectAlarmSounder final : public AlarmSounder {
 public:
     SoundEffectAlarmSounder(const QString& directory, AlarmNote note);
@@ -25,6 +28,7 @@ public:
 private:
     void giveUp(const QString& why);
 
+    std::unique_ptr<PrivateToneFile> tone_;
     std::unique_ptr<QSoundEffect> effect_;
     AlarmNote note_;
 };
