@@ -1,12 +1,16 @@
 #include "dispatch/dispatchcycle.h"
 
+#include <QFileInfo>
 #include <QMetaMethod>
 
+#include "dispatch/badrows.h"
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
 #include "dispatch/groupamounts.h"
 #include "dispatch/markjournal.h"
 #include "dispatch/selectprint.h"
+#include "dispatch/statefolder.h"
+#include "dispatch/takenrows.h"
 #include "link/connection.h"
 #include "link/dberror.h"
 #include "link/dbhelpers.h"
@@ -97,11 +101,10 @@ QString DispatchCycle::currentGroupName() const {
                                     : u"点单组 "_s + currentGroupId_.toString();
 }
 
-QString DispatchCycle::statusText() const {
-    QStringList parts;
-    if (!dbFaultText_.isEmpty()) parts << dbFaultText_;
-    if (!setAsideText_.isEmpty()) parts << setAsideText_;
-    return parts.join(u"  "_s);
+QString DispatchCycle::statusText() const { return reasons_.list().join(u"  "_s); }
+
+void DispatchCycle::publish(StallReasons::Cause cause, const QString& text) {
+    if (reasons_.set(cause, text)) emit stallReasonChanged(reasons_.joined());
 }
 
 namespace {
@@ -128,6 +131,7 @@ void DispatchCycle::noteDatabaseFault(const DbError& error) {
     AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
                     text + u": "_s + error.text());
     dbFaultText_ = text;
+    publish(StallReasons::Cause::Database, text);
     emit databaseFaultChanged(text);
 }
 
@@ -136,16 +140,15 @@ void DispatchCycle::clearDatabaseFault() {
     AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
                     u"数据库已恢复,出品单已全部记录"_s);
     dbFaultText_.clear();
+    publish(StallReasons::Cause::Database, QString());
     emit databaseFaultChanged(QString());
 }
 
 MarkJournal& DispatchCycle::journal() {
     const QString path = MarkJournal::pathFor(sys_);
     if (!journal_ || journal_->path() != path) {
-        journal_.emplace(path);
-        if (!journal_->loadError().isEmpty())
-            AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                            u"无法读取出品记录文件 "_s + path + u": "_s + journal_->loadError());
+        journal_.emplace(path, sys_.clock().now());
+        noteJournalState(*journal_);
     }
     return *journal_;
 }
@@ -156,12 +159,14 @@ void DispatchCycle::markGroup(const DispatchStatements& statements, const Pendin
                                                        [this] { return ServerNowText(sys_); });
     DbConnection& db = sys_.acOkSys;
     Transaction transaction(db);
+    const QList<qint64> taken = ReadTakenItems(db, statements, mark.itemIds);
     for (const SqlPart& write : writes) {
         SqlQuery q(db, write.text);
         write.bindTo(q);
         q.exec();
     }
     transaction.commit();
+    if (!taken.isEmpty()) noteTakenItems(mark, taken);
 }
 
 bool DispatchCycle::markJournalledGroups(const DispatchStatements& statements) {
@@ -190,7 +195,9 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
         journal().remove(mark.key);
     } catch (const JournalError& e) {
         // Marked all the same; after a restart the group would only be marked once more.
-        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
+        // An unusable state folder was said once already.
+        if (reasons_.text(StallReasons::Cause::StateFolder).isEmpty())
+            AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
     }
     emitDispatched(mark);
     return true;
@@ -247,6 +254,8 @@ DispatchStatements::SetAside DispatchCycle::currentSetAside() {
             setAside.inputGroupIds << it->inputGroupId;
     }
     if (expired) updateSetAsideText();
+    setAside.loneItemIds << badRows_.setAside(now);
+    publish(StallReasons::Cause::BadRows, badRows_.text());
     return setAside;
 }
 
@@ -262,6 +271,7 @@ void DispatchCycle::updateSetAsideText() {
         names.isEmpty() ? QString() : u"点单组 "_s + names.join(u',') + u" 数据有误,暂停出品1分钟"_s;
     if (text == setAsideText_) return;
     setAsideText_ = text;
+    publish(StallReasons::Cause::SetAside, text);
     emit setAsideChanged(text);
 }
 
@@ -342,48 +352,86 @@ void DispatchCycle::runTick() {
         WholeMoney(Money::fromVariant(oldest.value(u"MT_LowLimitMoney"_s))).units() / Money::kScale);
     group.SettleMode =
         static_cast<qint16>(VariantToInt(oldest.value(u"MT_SettleMode"_s), u"MT_SettleMode"_s));
-    // A group tried again prints under the number it was given the first time.
+    // A group tried again prints under the number it was given the first time; a new one
+    // takes the number an emptied group left unused.
     const QString key = currentKey_;
-    group.PrintGroupID = heldNumbers_.value(key);
-    bool wentOut = false;
+    numbers_.reclaim(key, [&](const HeldPrintNumbers::Holder& holder) {
+        const SqlPart pending = holder.inputGroupId.isNull() ? statements.loneItem(holder.loneItemId)
+                                                             : statements.groupItems(holder.inputGroupId);
+        SqlQuery q(db, pending.text);
+        pending.bindTo(q);
+        q.exec();
+        const bool any = q.next();
+        q.finish();
+        return any;
+    });
+    group.PrintGroupID = numbers_.take(key);
+    enum class NumberFate { Hold, Used, PassOn };
+    NumberFate fate = NumberFate::Hold;
     struct HoldNumber {
-        DispatchCycle& cycle;
+        HeldPrintNumbers& numbers;
         const QString& key;
+        const HeldPrintNumbers::Holder holder;
         const DispatchGroup& group;
-        const bool& wentOut;
+        const NumberFate& fate;
         ~HoldNumber() {
-            if (!wentOut && !group.PrintGroupID.isEmpty() && group.PrintGroupID != u"0"_s)
-                cycle.heldNumbers_.insert(key, group.PrintGroupID);
+            const QString& number = group.PrintGroupID;
+            if (fate == NumberFate::Used) {
+                numbers.used(key);
+            } else if (number.isEmpty() || number == u"0"_s) {
+                return;
+            } else if (fate == NumberFate::Hold) {
+                numbers.hold(key, holder, number);
+            } else if (group.PrintedItemIDs.isEmpty()) {  // no ticket carries it: the next group's
+                numbers.passOn(key, number);
+            }
         }
-    } holdNumber{*this, key, group, wentOut};
+    } holdNumber{numbers_, key, {lone ? QVariant() : groupId, firstItem}, group, fate};
 
     const SqlPart itemQuery = lone ? statements.loneItem(firstItem) : statements.groupItems(groupId);
     SelectPrint::Hooks hooks;
-    hooks.reloadItems = [this, itemQuery](DispatchGroup& g) { g.Items = readItems(itemQuery); };
+    hooks.reloadItems = [this, itemQuery](DispatchGroup& g) {
+        ReadItemRows rows = readItems(itemQuery);
+        g.Items = std::move(rows.items);
+        badRows_.forget(g.itemIds());
+        for (const BadRow& row : std::as_const(rows.bad)) {
+            if (!g.BadRows.contains(row)) g.BadRows << row;
+        }
+    };
     hooks.pauseAutoPrint = [this] { pauseFromConfirmation(); };
     hooks.wait = wait_;
     SelectPrint window(sys_, group, output_, hooks);
     window_ = &window;
+    // A refused card says why at once, while the window waits for another.
+    connect(&window, &SelectPrint::cardRefused, this, [this](const QString& why) {
+        publish(StallReasons::Cause::Runner, why.isEmpty() ? QString() : u"传菜卡被拒: "_s + why);
+    });
     window.reopen();
+    shelveBadRows(group);
 
     // Items found pending a moment ago and gone now went out from another station: there
     // is nothing left to mark.
     if (group.Items.isEmpty()) {
-        heldNumbers_.remove(key);
+        fate = NumberFate::PassOn;
         refreshPrintedList(statements);
         return;
     }
-    switch (decide(window)) {
+    Decision decision = decide(window);
+    shelveBadRows(group);
+    if (decision == Decision::LeavePending && group.EmptiedBeforePrint) decision = Decision::NothingLeft;
+    switch (decision) {
         case Decision::LeavePending:
+            if (group.PrintDatabaseFault) noteDatabaseFault(*group.PrintDatabaseFault);
             if (group.PrintFailedOnData) noteGroupFailure(u"出品单无法生成,原因见当天的错误文件"_s);
             return;
         case Decision::NothingLeft:
-            heldNumbers_.remove(key);
+            fate = NumberFate::PassOn;
             refreshPrintedList(statements);
             return;
         case Decision::WriteBack:
             break;
     }
+    publish(StallReasons::Cause::Runner, QString());
 
     // Mark exactly the items the ticket showed, for this print point's mode, all or
     // nothing. Items that joined the group later, or that the ticket left out, stay pending.
@@ -392,14 +440,15 @@ void DispatchCycle::runTick() {
                            sys_.PrintPointNo, group.RunnerNo, group.RunnerName, marked};
     // From here on the group is never printed again, only marked: the journal holds it,
     // on disk, until the marking commits.
-    wentOut = true;
-    heldNumbers_.remove(key);
+    fate = NumberFate::Used;
     if (trouble_.remove(key) > 0) updateSetAsideText();
     try {
         journal().add(mark);
     } catch (const JournalError& e) {
         // Held in memory all the same; only a crash before the marking would print it again.
-        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
+        // An unusable state folder was said once already.
+        if (reasons_.text(StallReasons::Cause::StateFolder).isEmpty())
+            AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
     }
     if (!writeBack(statements, mark)) return;
 
@@ -450,13 +499,45 @@ ModalResult DispatchCycle::show(SelectPrint& window) {
     return presenter_->showModal(window);
 }
 
-QList<GroupItem> DispatchCycle::readItems(const SqlPart& query) {
+ReadItemRows DispatchCycle::readItems(const SqlPart& query) {
     SqlQuery q(sys_.acOkSys, query.text);
     query.bindTo(q);
     q.exec();
-    QList<GroupItem> result;
-    while (q.next()) result.append(GroupItem::fromRecord(q.record()));
-    return result;
+    QList<QSqlRecord> records;
+    while (q.next()) records.append(q.record());
+    return SortItemRows(records);
+}
+
+void DispatchCycle::shelveBadRows(const DispatchGroup& group) {
+    const QDateTime now = sys_.clock().now();
+    for (const BadRow& row : badRows_.note(group.BadRows, now))
+        AppendErrorLine(sys_.LogDir, now, u"AutoPrintTimer:"_s,
+                        BadRowText(row) + u", 该项目单独搁置, 点单组其余项目照常出品; 请在点单终端或后台更正"_s);
+    publish(StallReasons::Cause::BadRows, badRows_.text());
+}
+
+void DispatchCycle::noteJournalState(const MarkJournal& journal) {
+    const QString folder = QFileInfo(journal.path()).absolutePath();
+    const QString folderProblem = StateFolderProblem(folder, true);
+    if (!folderProblem.isEmpty() && reasons_.text(StallReasons::Cause::StateFolder) != folderProblem)
+        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, folderProblem);
+    publish(StallReasons::Cause::StateFolder, folderProblem);
+    if (journal.loadError().isEmpty()) return;
+    // The station prints on: the tickets the file held may come out once more, so it says
+    // which items they were, for the staff to check before they serve them twice.
+    QStringList suspects;
+    for (const qint64 id : journal.suspectItems()) suspects << QString::number(id);
+    const QString text =
+        journal.loadError() + (suspects.isEmpty()
+                                   ? u"; 其中已打印未记录的出品单可能再打一次, 请核对后再出品"_s
+                                   : u"; 项目 "_s + suspects.join(u','_s) +
+                                         u" 的出品单可能再打一次, 请核对后再出品"_s);
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, text);
+    publish(StallReasons::Cause::Journal, text);
+}
+
+void DispatchCycle::noteTakenItems(const PendingMark& mark, const QList<qint64>& taken) {
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, TakenItemsLine(mark, taken));
 }
 
 void DispatchCycle::refreshPrintedList() {

@@ -11,11 +11,15 @@
 #include <functional>
 #include <optional>
 
+#include "dispatch/badrows.h"
+#include "dispatch/badrowshelf.h"
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/groupprint.h"
+#include "dispatch/heldnumbers.h"
 #include "dispatch/markjournal.h"
 #include "link/dberror.h"
 #include "dispatch/selectprint.h"
+#include "dispatch/stallreasons.h"
 
 namespace servora {
 
@@ -81,13 +85,23 @@ public:
     // file) so that the print point's other groups go on; a database fault never counts.
     void AutoPrintTimer();
 
+    // Opens the print point's journal now (at start), so that an unusable state folder or
+    // an unreadable journal is said before the first ticket rather than after it.
+    void openJournal() { journal(); }
+
     // "点单组 12 数据有误,暂停出品1分钟" while groups are set aside; empty otherwise.
     QString setAsideText() const { return setAsideText_; }
     // "数据库忙, 出品单已打印, 等待记录" and the like while the database fails the ticks;
     // empty otherwise.
     QString databaseFaultText() const { return dbFaultText_; }
-    // What the status bar shows for the cycle: the database fault, then set-aside groups.
+    // What the status bar shows for the cycle: every stall reason.
     QString statusText() const;
+    // Why the print point is not dispatching as it should, one sentence per cause (the
+    // state folder, a journal kept aside, the database, a refused runner's card, rows and
+    // groups set aside), for the status bar, the console and the alarm; empty when all is
+    // well.
+    QStringList stallReasons() const { return reasons_.list(); }
+    QString stallReason() const { return reasons_.joined(); }
     // Groups printed and waiting for their marking.
     const QList<PendingMark>& unmarkedGroups() { return journal().entries(); }
 
@@ -113,12 +127,14 @@ signals:
     void groupWentOut();
     void setAsideChanged(const QString& text);
     void databaseFaultChanged(const QString& text);
+    // The stall reasons changed; `text` is stallReason().
+    void stallReasonChanged(const QString& text);
 
 private:
     enum class Decision { WriteBack, LeavePending, NothingLeft };
     void runTick();
     void refreshPrintedList(const DispatchStatements& statements);
-    QList<GroupItem> readItems(const SqlPart& query);
+    ReadItemRows readItems(const SqlPart& query);
     int countGroup(const DispatchStatements& statements, const QVariant& inputGroupId);
     // Whether the group of the oldest item may go now (the rest of it arrived, or it has
     // waited long enough).
@@ -144,6 +160,13 @@ private:
     void clearDatabaseFault();
     ModalResult show(SelectPrint& window);
     void setPauseCaption(const QString& caption);
+    void publish(StallReasons::Cause cause, const QString& text);
+    // Sets aside the rows of the group (and of its bill) whose figures cannot be read; each
+    // named once in the day's error file.
+    void shelveBadRows(const DispatchGroup& group);
+    // Notes what an unusable state folder or an unreadable journal means, once.
+    void noteJournalState(const MarkJournal& journal);
+    void noteTakenItems(const PendingMark& mark, const QList<qint64>& taken);
 
     TSysset& sys_;
     TicketOutput output_;
@@ -165,14 +188,14 @@ private:
         QDateTime asideUntil;   // set while the group is set aside
     };
     QHash<QString, Trouble> trouble_;
-    // Print group numbers drawn for groups whose ticket has not gone out yet, kept for the
-    // next try (in memory: a restart draws new ones).
-    QHash<QString, QString> heldNumbers_;
+    HeldPrintNumbers numbers_;
     QSet<qint64> notedLoneItems_;
     QString setAsideText_;
     std::optional<MarkJournal> journal_;
     QString dbFaultText_;
     bool tickMetFault_ = false;
+    StallReasons reasons_;
+    BadRowShelf badRows_;
 };
 
 }  // namespace servora
