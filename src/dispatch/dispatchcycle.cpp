@@ -530,7 +530,7 @@ void DispatchCycle::noteJournalState(const MarkJournal& journal) {
     const QString text =
         journal.loadError() + (suspects.isEmpty()
                                    ? u"; 其中已打印未记录的出品单可能再打一次, 请核对后再出品"_s
-                                   : u"; 项目 "_s + suspects.join(u','_s) +
+                                   : u"; 项目 "_s + suspects.join(u',') +
                                          u" 的出品单可能再打一次, 请核对后再出品"_s);
     AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, text);
     publish(StallReasons::Cause::Journal, text);

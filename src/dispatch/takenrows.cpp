@@ -35,7 +35,7 @@ QString TakenItemsLine(const PendingMark& mark, const QList<qint64>& taken) {
     const QString group = mark.InputGroupID.isEmpty() ? u"单独出品的项目"_s
                                                       : u"点单组 "_s + mark.InputGroupID;
     return u"出品点 "_s + mark.PrintPointNo + u" 的出品单 "_s + mark.PrintGroupID + u" ("_s + group +
-           u") 中的项目 "_s + ids.join(u','_s) +
+           u") 中的项目 "_s + ids.join(u',') +
            u" 已被其他出品点出品并记录, 本点未重复记录; 请检查各出品点的打印机编号是否重叠"_s;
 }
 

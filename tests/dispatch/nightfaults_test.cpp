@@ -45,11 +45,11 @@ public:
     // The item names on every accepted ticket, one list per ticket.
     QList<QStringList> tickets() const {
         QList<QStringList> result;
-        for (qsizetype d = 0; d < canvas.documents.size(); ++d) {
-            if (canvas.documents[d].state != RecordingCanvas::DocState::Ended) continue;
+        for (qsizetype doc = 0; doc < canvas.documents.size(); ++doc) {
+            if (canvas.documents[doc].state != RecordingCanvas::DocState::Ended) continue;
             QStringList names;
             for (const QString& name : {u"百威啤酒"_s, u"果盘"_s, u"绿茶"_s, u"可乐"_s, u"薯条"_s})
-                if (ticketHas(int(d), name)) names << name;
+                if (ticketHas(int(doc), name)) names << name;
             result << names;
         }
         return result;
@@ -301,7 +301,9 @@ TEST(NightFaults, EachFaultIsSaidOnceWhereStaffLookAndTheRestPrints) {
             ASSERT_EQ(n.console.size(), 1) << shown;
             EXPECT_TRUE(n.console[0].contains(says)) << shown;
         }
-        if (row.errorLines >= 0) EXPECT_EQ(errors.size(), row.errorLines) << shown;
+        if (row.errorLines >= 0) {
+            EXPECT_EQ(errors.size(), row.errorLines) << shown;
+        }
         if (!row.errorSays.isEmpty()) {
             const QString text = withRows(row.errorSays, n);
             EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const QString& l) { return l.contains(text); }))

@@ -13,7 +13,7 @@ using namespace servora;
 using namespace servora::admin;
 
 TEST(DoctorDispatch, StateFolderIsCheckedAndSaidInWords) {
-    testing::TestStation station;
+    servora::testing::TestStation station;
     TSysset& sys = station.sys();
     const QString file = QDir(station.dir()).filePath(u"plain"_s);
     QFile f(file);
@@ -45,7 +45,7 @@ TEST(DoctorDispatch, StateFolderIsCheckedAndSaidInWords) {
 }
 
 TEST(DoctorDispatch, PrintPointsThatPrintTheSameOrdersAreNamed) {
-    testing::TestStation station;
+    servora::testing::TestStation station;
     TSysset& sys = station.sys();
     auto point = [&](const QString& no, const QString& name, const QString& printers) {
         station.insert(u"PrintFoodSet"_s, {{"PFS_No", no}, {"PFS_Name", name}, {"PFS_SetCode", printers}});
