@@ -159,7 +159,7 @@ void DispatchCycle::markGroup(const DispatchStatements& statements, const Pendin
                                                        [this] { return ServerNowText(sys_); });
     DbConnection& db = sys_.acOkSys;
     Transaction transaction(db);
-    const QList<qint64> taken = ReadTakenItems(db, statements, mark.itemIds);
+    const QList<qint64> taken = ReadTakenItems(db, statements, mark);
     for (const SqlPart& write : writes) {
         SqlQuery q(db, write.text);
         write.bindTo(q);
