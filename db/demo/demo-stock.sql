@@ -1,7 +1,9 @@
 -- Real-time stock of the demo venue: the wine service files each bar's rows of
 -- CKY_ZuiXinBaTaiKuCun under the bar's PFS_CangKuID, so the bar's rows move to that key;
--- a second bar upstairs takes part too, and the customers' stored wine has bottles in
--- store and bottles that left it (opened, taken back, moved, cancelled).
+-- a second bar upstairs takes part too (it cuts the fruit of the first floor and the
+-- hall: printer numbers of its own, so that it never prints the bar "01"'s orders), and
+-- the customers' stored wine has bottles in store and bottles that left it (opened, taken
+-- back, moved, cancelled).
 
 UPDATE CKY_ZuiXinBaTaiKuCun
 SET PFS_No = (SELECT CAST(PFS_CangKuID AS TEXT) FROM PrintFoodSet WHERE PFS_No = '01')
@@ -12,7 +14,7 @@ INSERT INTO PrintFoodSet (PFS_No, PFS_Name, PFS_PassWord, PFS_SetCode, PFS_Print
                           PFS_PrintTimes, PFS_MergeWay, PFS_SecondMode, PFS_FirstName,
                           PFS_SecondName, PFS_CanReturnFolio, PFS_IDMode, PFS_MainFormSetID,
                           PFS_TransFoodLocate, PFS_WithStore, PFS_CangKuID)
-VALUES ('03', '二楼吧台', NULL, '', 0, 0, 0, 0, 1, 1, 0, '', '', 0, 0, 1, '1', 1, 2);
+VALUES ('03', '二楼吧台', NULL, '21;23', 0, 0, 0, 0, 1, 1, 0, '', '', 0, 0, 1, '1', 1, 2);
 
 INSERT INTO CKY_ZuiXinBaTaiKuCun (PFS_No, FD_No, CKZXBTKC_KuCunShu, CKZXBTKC_KeJieCunJiu,
                                   CKZXBTKC_LingKuCunKeChuKu) VALUES

@@ -9,8 +9,10 @@
 --
 -- Printer numbers are two characters: the menu item's print class (Food.FD_PrintClass:
 -- 1 drinks, 2 fruit, 3 kitchen) followed by the room's print location (R_PrintLocate:
--- 1 first floor, 2 VIP floor, 3 hall). The bar "01" serves classes 1 and 2 everywhere,
--- the kitchen "02" serves class 3.
+-- 1 first floor, 2 VIP floor, 3 hall). The bar "01" serves drinks everywhere and the
+-- VIP floor's fruit, the upstairs bar "03" (demo-stock.sql) the fruit of the first floor
+-- and the hall, the kitchen "02" serves class 3. No two print points share a number:
+-- points that did would print the same orders.
 
 -- ---------------------------------------------------------------------------
 -- Venue parameters
@@ -49,7 +51,7 @@ INSERT INTO PrintFoodSet (PFS_No, PFS_Name, PFS_PassWord, PFS_SetCode, PFS_Print
                           PFS_SecondName, PFS_CanReturnFolio, PFS_IDMode, PFS_MainFormSetID,
                           PFS_TransFoodLocate, PFS_WithStore, PFS_CangKuID)
 VALUES
-    ('01', '吧台', NULL, '11;12;13;21;22;23', 0, 0, 0, 0, 1, 1, 0, '', '', 1, 0, 1, '1', 1, 1),
+    ('01', '吧台', NULL, '11;12;13;22', 0, 0, 0, 0, 1, 1, 0, '', '', 1, 0, 1, '1', 1, 1),
     ('02', '厨房', NULL, '31;32;33', 1, 0, 1, 0, 2, 1, 1, '厨房联', '传菜联', 1, 0, 1, '1', 0, 0);
 
 -- ---------------------------------------------------------------------------

@@ -1,13 +1,17 @@
 #include "dispatch/dispatchcycle.h"
 
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QMetaObject>
 
+#include "dispatch/badrows.h"
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
 #include "dispatch/groupamounts.h"
 #include "dispatch/markjournal.h"
 #include "dispatch/selectprint.h"
+#include "dispatch/statefolder.h"
+#include "dispatch/takenrows.h"
 #include "link/connection.h"
 #include "link/dberror.h"
 #include "link/dbhelpers.h"
@@ -48,11 +52,14 @@ struct DispatchCycle::OpenGroup {
     bool awaiting = false;   // the window is open and its answer has not come
     bool answered = false;
     ModalResult answer = ModalResult::None;
-    bool dropNumber = false;  // the group is gone: no number to keep for it
+    bool dropNumber = false;  // the group is gone: its number goes to the next group
+    HeldPrintNumbers::Holder holder;  // what the number is held for
 };
 
 DispatchCycle::DispatchCycle(TSysset& sys, QObject* parent)
-    : QObject(parent), sys_(sys), wait_([](int ms) { PauseThreadMs(ms); }), marking_(sys), faults_(sys) {}
+    : QObject(parent), sys_(sys), wait_([](int ms) { PauseThreadMs(ms); }), marking_(sys), faults_(sys) {
+    marking_.setOnOpened([this](const MarkJournal& journal) { noteJournalState(journal); });
+}
 
 DispatchCycle::~DispatchCycle() = default;
 
@@ -83,9 +90,16 @@ void DispatchCycle::guarded(const std::function<void()>& body) {
             if (cycle->awaitingConfirmation()) return;
             if (OpenGroup* group = cycle->open_.get()) {
                 const QString& number = group->group.PrintGroupID;
-                // A group tried again prints under the number it was given the first time.
-                if (!group->journalled && !group->dropNumber && !number.isEmpty() && number != u"0"_s)
-                    cycle->heldNumbers_.insert(group->key, number);
+                const bool drawn = !number.isEmpty() && number != u"0"_s;
+                if (group->journalled) {
+                    cycle->numbers_.used(group->key);
+                } else if (group->dropNumber) {
+                    // No ticket carries it: the next group's.
+                    if (drawn && group->group.PrintedItemIDs.isEmpty()) cycle->numbers_.passOn(group->key, number);
+                } else if (drawn) {
+                    // A group tried again prints under the number it was given the first time.
+                    cycle->numbers_.hold(group->key, group->holder, number);
+                }
             }
             cycle->open_.reset();
             cycle->AutoPrintBusy = false;
@@ -126,20 +140,25 @@ QString DispatchCycle::currentGroupName() const {
                                     : u"点单组 "_s + currentGroupId_.toString();
 }
 
-QString DispatchCycle::statusText() const {
-    QStringList parts;
-    if (!faults_.text().isEmpty()) parts << faults_.text();
-    if (!setAsideText_.isEmpty()) parts << setAsideText_;
-    return parts.join(u"  "_s);
+QString DispatchCycle::statusText() const { return reasons_.list().join(u"  "_s); }
+
+void DispatchCycle::publish(StallReasons::Cause cause, const QString& text) {
+    if (reasons_.set(cause, text)) emit stallReasonChanged(reasons_.joined());
 }
 
 void DispatchCycle::noteDatabaseFault(const DbError& error) {
     tickMetFault_ = true;
-    if (faults_.note(error, !marking_.journal().isEmpty())) emit databaseFaultChanged(faults_.text());
+    if (faults_.note(error, !marking_.journal().isEmpty())) {
+        publish(StallReasons::Cause::Database, faults_.text());
+        emit databaseFaultChanged(faults_.text());
+    }
 }
 
 void DispatchCycle::clearDatabaseFault() {
-    if (faults_.clear()) emit databaseFaultChanged(QString());
+    if (faults_.clear()) {
+        publish(StallReasons::Cause::Database, QString());
+        emit databaseFaultChanged(QString());
+    }
 }
 
 bool DispatchCycle::markJournalledGroups(const DispatchStatements& statements) {
@@ -152,8 +171,9 @@ bool DispatchCycle::markJournalledGroups(const DispatchStatements& statements) {
 }
 
 bool DispatchCycle::writeBack(const DispatchStatements& statements, const PendingMark& mark) {
+    QList<qint64> taken;
     try {
-        marking_.mark(statements, mark);
+        taken = marking_.mark(statements, mark);
     } catch (const DbError& e) {
         // The ticket is out and the journal keeps the group: whatever failed, it is only
         // marked later, never printed again and never set aside.
@@ -165,6 +185,7 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
         return false;
     }
     marking_.done(mark.key);
+    if (!taken.isEmpty()) noteTakenItems(mark, taken);
     emitDispatched(mark);
     return true;
 }
@@ -201,8 +222,11 @@ void DispatchCycle::noteGroupFailure(const QString& why) {
 }
 
 DispatchStatements::SetAside DispatchCycle::currentSetAside() {
-    const DispatchStatements::SetAside setAside = setAside_.current(sys_.clock().now());
+    const QDateTime now = sys_.clock().now();
+    DispatchStatements::SetAside setAside = setAside_.current(now);
     updateSetAsideText();  // a group whose minute is over no longer shows
+    setAside.loneItemIds << badRows_.setAside(now);
+    publish(StallReasons::Cause::BadRows, badRows_.text());
     return setAside;
 }
 
@@ -210,6 +234,7 @@ void DispatchCycle::updateSetAsideText() {
     const QString text = setAside_.text();
     if (text == setAsideText_) return;
     setAsideText_ = text;
+    publish(StallReasons::Cause::SetAside, text);
     emit setAsideChanged(text);
 }
 
@@ -295,17 +320,41 @@ void DispatchCycle::runTick() {
         WholeMoney(Money::fromVariant(oldest.value(u"MT_LowLimitMoney"_s))).units() / Money::kScale);
     group.SettleMode =
         static_cast<qint16>(VariantToInt(oldest.value(u"MT_SettleMode"_s), u"MT_SettleMode"_s));
-    // A group tried again prints under the number it was given the first time.
-    group.PrintGroupID = heldNumbers_.value(open.key);
+    // A group tried again prints under the number it was given the first time; a new one
+    // takes the number an emptied group left unused.
+    open.holder = {lone ? QVariant() : groupId, firstItem};
+    numbers_.reclaim(open.key, [&](const HeldPrintNumbers::Holder& holder) {
+        const SqlPart pending = holder.inputGroupId.isNull() ? statements.loneItem(holder.loneItemId)
+                                                             : statements.groupItems(holder.inputGroupId);
+        SqlQuery q(db, pending.text);
+        pending.bindTo(q);
+        q.exec();
+        const bool any = q.next();
+        q.finish();
+        return any;
+    });
+    group.PrintGroupID = numbers_.take(open.key);
 
     const SqlPart itemQuery = lone ? statements.loneItem(firstItem) : statements.groupItems(groupId);
     SelectPrint::Hooks hooks;
-    hooks.reloadItems = [this, itemQuery](DispatchGroup& g) { g.Items = readItems(itemQuery); };
+    hooks.reloadItems = [this, itemQuery](DispatchGroup& g) {
+        ReadItemRows rows = readItems(itemQuery);
+        g.Items = std::move(rows.items);
+        badRows_.forget(g.itemIds());
+        for (const BadRow& row : std::as_const(rows.bad)) {
+            if (!g.BadRows.contains(row)) g.BadRows << row;
+        }
+    };
     hooks.pauseAutoPrint = [this] { pauseFromConfirmation(); };
     hooks.wait = wait_;
     hooks.accepted = [this] { journalAcceptedTicket(); };
     open.window = std::make_unique<SelectPrint>(sys_, group, output_, hooks);
+    // A refused card says why at once, while the window waits for another.
+    connect(open.window.get(), &SelectPrint::cardRefused, this, [this](const QString& why) {
+        publish(StallReasons::Cause::Runner, why.isEmpty() ? QString() : u"传菜卡被拒: "_s + why);
+    });
     open.window->reopen();
+    shelveBadRows(group);
 
     // Items found pending a moment ago and gone now went out from another station: there
     // is nothing left to mark.
@@ -320,22 +369,26 @@ void DispatchCycle::runTick() {
 
 void DispatchCycle::finishGroup(Decision decision) {
     OpenGroup& open = *open_;
+    shelveBadRows(open.group);
     // A ticket the printer took is marked, however its window closed.
     if (open.journalled) decision = Decision::WriteBack;
+    // Emptied just before its ticket: nothing printed, nothing to mark.
+    if (decision == Decision::LeavePending && open.group.EmptiedBeforePrint) decision = Decision::NothingLeft;
     switch (decision) {
         case Decision::AwaitWindow:
             return;
         case Decision::LeavePending:
+            if (open.group.PrintDatabaseFault) noteDatabaseFault(*open.group.PrintDatabaseFault);
             if (open.group.PrintFailedOnData) noteGroupFailure(u"出品单无法生成,原因见当天的错误文件"_s);
             return;
         case Decision::NothingLeft:
             open.dropNumber = true;
-            heldNumbers_.remove(open.key);
             refreshPrintedList(statements());
             return;
         case Decision::WriteBack:
             break;
     }
+    publish(StallReasons::Cause::Runner, QString());
     // Marked without a ticket of this window's (the ticket was printed before it came up):
     // the journal takes the group now.
     if (!open.journalled) journalAcceptedTicket();
@@ -356,7 +409,7 @@ void DispatchCycle::journalAcceptedTicket() {
     // From here on the group is never printed again, only marked: the journal holds it,
     // on disk, until the marking commits.
     open.journalled = mark;
-    heldNumbers_.remove(open.key);
+    numbers_.used(open.key);
     setAside_.forget(open.key);
     updateSetAsideText();
     marking_.add(mark);
@@ -446,13 +499,46 @@ void DispatchCycle::windowAnswered(quint64 token, ModalResult result) {
         Qt::QueuedConnection);
 }
 
-QList<GroupItem> DispatchCycle::readItems(const SqlPart& query) {
+ReadItemRows DispatchCycle::readItems(const SqlPart& query) {
     SqlQuery q(sys_.acOkSys, query.text);
     query.bindTo(q);
     q.exec();
-    QList<GroupItem> result;
-    while (q.next()) result.append(GroupItem::fromRecord(q.record()));
-    return result;
+    QList<QSqlRecord> records;
+    while (q.next()) records.append(q.record());
+    return SortItemRows(records);
+}
+
+void DispatchCycle::shelveBadRows(const DispatchGroup& group) {
+    const QDateTime now = sys_.clock().now();
+    for (const BadRow& row : badRows_.note(group.BadRows, now))
+        AppendErrorLine(sys_.LogDir, now, u"AutoPrintTimer:"_s,
+                        BadRowText(row) + u", 该项目单独搁置, 点单组其余项目照常出品; 请在点单终端或后台更正"_s);
+    publish(StallReasons::Cause::BadRows, badRows_.text());
+}
+
+void DispatchCycle::noteJournalState(const MarkJournal& journal) {
+    const QString folder = QFileInfo(journal.path()).absolutePath();
+    const QString folderProblem = StateFolderProblem(folder, true);
+    if (!folderProblem.isEmpty() && reasons_.text(StallReasons::Cause::StateFolder) != folderProblem)
+        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, folderProblem);
+    publish(StallReasons::Cause::StateFolder, folderProblem);
+    marking_.setFolderTroubleSaid(!folderProblem.isEmpty());
+    if (journal.loadError().isEmpty()) return;
+    // The station prints on: the tickets the file held may come out once more, so it says
+    // which items they were, for the staff to check before they serve them twice.
+    QStringList suspects;
+    for (const qint64 id : journal.suspectItems()) suspects << QString::number(id);
+    const QString text =
+        journal.loadError() + (suspects.isEmpty()
+                                   ? u"; 其中已打印未记录的出品单可能再打一次, 请核对后再出品"_s
+                                   : u"; 项目 "_s + suspects.join(u',') +
+                                         u" 的出品单可能再打一次, 请核对后再出品"_s);
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, text);
+    publish(StallReasons::Cause::Journal, text);
+}
+
+void DispatchCycle::noteTakenItems(const PendingMark& mark, const QList<qint64>& taken) {
+    AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, TakenItemsLine(mark, taken));
 }
 
 void DispatchCycle::refreshPrintedList() { refreshPrintedList(statements()); }

@@ -12,14 +12,18 @@
 #include <memory>
 #include <optional>
 
+#include "dispatch/badrows.h"
+#include "dispatch/badrowshelf.h"
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/groupprint.h"
 #include "dispatch/dispatchfaultnotice.h"
 #include "dispatch/groupmarking.h"
+#include "dispatch/heldnumbers.h"
 #include "dispatch/markjournal.h"
 #include "link/dberror.h"
 #include "dispatch/selectprint.h"
 #include "dispatch/setasidegroups.h"
+#include "dispatch/stallreasons.h"
 
 namespace servora {
 
@@ -93,13 +97,23 @@ public:
     // file) so that the print point's other groups go on; a database fault never counts.
     void tick();
 
+    // Opens the print point's journal now (at start), so that an unusable state folder or
+    // an unreadable journal is said before the first ticket rather than after it.
+    void openJournal() { marking_.journal(); }
+
     // "点单组 12 数据有误,暂停出品1分钟" while groups are set aside; empty otherwise.
     QString setAsideText() const { return setAsideText_; }
     // "数据库忙, 出品单已打印, 等待记录" and the like while the database fails the ticks;
     // empty otherwise.
     QString databaseFaultText() const { return faults_.text(); }
-    // What the status bar shows for the cycle: the database fault, then set-aside groups.
+    // What the status bar shows for the cycle: every stall reason.
     QString statusText() const;
+    // Why the print point is not dispatching as it should, one sentence per cause (the
+    // state folder, a journal kept aside, the database, a refused runner's card, rows and
+    // groups set aside), for the status bar, the console and the alarm; empty when all is
+    // well.
+    QStringList stallReasons() const { return reasons_.list(); }
+    QString stallReason() const { return reasons_.joined(); }
     // Groups printed and waiting for their marking.
     const QList<PendingMark>& unmarkedGroups() { return marking_.journal().entries(); }
 
@@ -131,6 +145,8 @@ signals:
     void databaseFaultChanged(const QString& text);
     // The confirmation window closed and its group is done with: the next tick may run.
     void confirmationFinished();
+    // The stall reasons changed; `text` is stallReason().
+    void stallReasonChanged(const QString& text);
 
 private:
     enum class Decision { WriteBack, LeavePending, NothingLeft, AwaitWindow };
@@ -144,7 +160,7 @@ private:
     void runTick();
     void refreshPrintedList(const DispatchStatements& statements);
     DispatchStatements statements() const;
-    QList<GroupItem> readItems(const SqlPart& query);
+    ReadItemRows readItems(const SqlPart& query);
     int countGroup(const DispatchStatements& statements, const QVariant& inputGroupId);
     // Whether the group of the oldest item may go now (the rest of it arrived, or it has
     // waited long enough).
@@ -173,6 +189,13 @@ private:
     void noteDatabaseFault(const DbError& error);
     void clearDatabaseFault();
     void setPauseCaption(const QString& caption);
+    void publish(StallReasons::Cause cause, const QString& text);
+    // Sets aside the rows of the group (and of its bill) whose figures cannot be read; each
+    // named once in the day's error file.
+    void shelveBadRows(const DispatchGroup& group);
+    // Notes what an unusable state folder or an unreadable journal means, once.
+    void noteJournalState(const MarkJournal& journal);
+    void noteTakenItems(const PendingMark& mark, const QList<qint64>& taken);
 
     TSysset& sys_;
     TicketOutput output_;
@@ -192,13 +215,16 @@ private:
     quint64 windowToken_ = 0;
     SetAsideGroups setAside_;
     // Print group numbers drawn for groups whose ticket has not gone out yet, kept for the
-    // next try (in memory: a restart draws new ones).
-    QHash<QString, QString> heldNumbers_;
+    // next try, and those emptied groups left for the next (in memory: a restart draws new
+    // ones).
+    HeldPrintNumbers numbers_;
     QSet<qint64> notedLoneItems_;
     QString setAsideText_;
     GroupMarking marking_;
     DispatchFaultNotice faults_;
     bool tickMetFault_ = false;
+    StallReasons reasons_;
+    BadRowShelf badRows_;
 };
 
 }  // namespace servora

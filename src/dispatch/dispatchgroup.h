@@ -4,6 +4,9 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <optional>
+
+#include "link/dberror.h"
 #include "platform/core/money.h"
 
 namespace servora {
@@ -37,6 +40,18 @@ struct GroupItem {
     static GroupItem fromRecord(const QSqlRecord& record);
 };
 
+// An item row the station cannot read: a figure beyond what money and quantities can hold
+// (inf, 1e300) or a flag that is not a number. Such a row is set aside on its own so that
+// the rest of its group and of its room still go out.
+struct BadRow {
+    qint64 F_ID = 0;
+    QString item;    // the item's name as entered
+    QString column;  // the column at fault, or the product the query computed
+    QString value;   // the value as read
+
+    bool operator==(const BadRow&) const = default;
+};
+
 // The input group being dispatched: what the confirmation window holds for one group, what
 // the dispatch cycle writes back and what the ticket prints. A plain value.
 struct DispatchGroup {
@@ -65,6 +80,14 @@ struct DispatchGroup {
     QList<qint64> PrintedItemIDs;
     // The last print failed on the group's own data (not on the printer or the link).
     bool PrintFailedOnData = false;
+    // The last print met a lock, a full disk or a lost link (what it said), for the cycle
+    // to report once per spell rather than once per try.
+    std::optional<DbError> PrintDatabaseFault;
+    // The group was empty when read again just before printing: nothing printed.
+    bool EmptiedBeforePrint = false;
+    // Rows of the group or of its bill that could not be read, left out of the ticket and
+    // the totals.
+    QList<BadRow> BadRows;
 
     // F_ID of every item held now.
     QList<qint64> itemIds() const;

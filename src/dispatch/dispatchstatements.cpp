@@ -101,6 +101,12 @@ QString DispatchStatements::pendingCondition(bool withAutoFreedTest) const {
     return u" And (F_IfPrinted=0)"_s;
 }
 
+QString PendingColumn(const DispatchMode& mode) {
+    if (mode.mixPrint) return u"F_MixPrint"_s + mode.mixPrintTimes;
+    if (mode.pendingUntilTransferred()) return u"F_IfTransed"_s;
+    return u"F_IfPrinted"_s;
+}
+
 QString DispatchStatements::doneCondition() const {
     if (mode_.mixPrint) return u" And (F_MixPrint"_s + mode_.mixPrintTimes + u"=1)"_s;
     if (mode_.hallPayMode == 0) return u" And (F_IfPrinted=1)"_s;
@@ -196,7 +202,9 @@ QList<SqlPart> DispatchStatements::itemFilters(const QList<qint64>& itemIds) {
 QList<SqlPart> DispatchStatements::writeBack(const QList<qint64>& itemIds, const Runner& runner,
                                              const QString& printPointNo,
                                              const std::function<QString()>& nowText) const {
-    const SqlPart printers = printerFilter();
+    // Only rows still unmarked are marked: a row another print point took in the meantime
+    // keeps its own print group, time and runner.
+    const SqlPart unprinted = printerFilter() + SqlPart(u" And (F_IfPrinted=0)"_s);
     QList<SqlPart> statements;
     const QList<SqlPart> filters = itemFilters(itemIds);
     if (filters.isEmpty()) return statements;
@@ -205,7 +213,8 @@ QList<SqlPart> DispatchStatements::writeBack(const QList<qint64>& itemIds, const
         const SqlPart set(u"Update Folio Set F_MixPrint"_s + t + u"=1, F_PrintGroupID_Mix"_s + t +
                               u"=?, F_MixPrinterNo"_s + t + u"=?"_s,
                           {text(runner.printGroupId), text(printPointNo)});
-        for (const SqlPart& items : filters) statements << set + items + printers;
+        const SqlPart unmarked = printerFilter() + SqlPart(u" And (F_MixPrint"_s + t + u"=0)"_s);
+        for (const SqlPart& items : filters) statements << set + items + unmarked;
         return statements;
     }
     const auto printed = [&] {
@@ -222,16 +231,16 @@ QList<SqlPart> DispatchStatements::writeBack(const QList<qint64>& itemIds, const
             for (const SqlPart& items : filters)
                 statements << transfer + items +
                                   SqlPart(u" And Exists (Select 1 From Master MT INNER JOIN OK_Room R "
-                                          u"ON R.R_No=MT.R_No Where MT.MT_ID=Folio.MT_ID)"_s);
-            if (!printers.isEmpty()) {
+                                          u"ON R.R_No=MT.R_No Where MT.MT_ID=Folio.MT_ID) And (F_IfTransed=0)"_s);
+            if (!printerNos_.isEmpty()) {
                 const SqlPart set = printed();
-                for (const SqlPart& items : filters) statements << set + items + printers;
+                for (const SqlPart& items : filters) statements << set + items + unprinted;
             }
         } else {
             // Without printer numbers the whole ticket is marked; leaving it pending would
             // print it again on every tick.
             const SqlPart set = printed();
-            for (const SqlPart& items : filters) statements << set + items + printers;
+            for (const SqlPart& items : filters) statements << set + items + unprinted;
         }
         return statements;
     }
@@ -242,7 +251,7 @@ QList<SqlPart> DispatchStatements::writeBack(const QList<qint64>& itemIds, const
                       {nowText(), text(runner.printGroupId), text(printPointNo),
                        text(runner.runnerNo), text(runner.runnerName), nowText()})
             : printed();
-    for (const SqlPart& items : filters) statements << set + items + printers;
+    for (const SqlPart& items : filters) statements << set + items + unprinted;
     return statements;
 }
 

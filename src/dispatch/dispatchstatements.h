@@ -54,6 +54,10 @@ struct DispatchMode {
     }
 };
 
+// The column that keeps an item pending in the mode, as the write-back sets it:
+// F_IfPrinted, F_IfTransed or the mix-print set's F_MixPrint column.
+QString PendingColumn(const DispatchMode& mode);
+
 // The statements of one dispatch tick for a print point: the filters and the pending
 // condition of its mode, the selection of the oldest pending item, the group query, the
 // write-back and the dispatched list. Printer numbers, the runner location and every other

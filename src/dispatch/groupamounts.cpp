@@ -1,5 +1,6 @@
 #include "dispatch/groupamounts.h"
 
+#include "dispatch/badrows.h"
 #include "dispatch/dispatchgroup.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -31,7 +32,14 @@ struct MasterSums {
     Money outsideSettled;  // DXWYJ: settled items outside it
 };
 
-MasterSums readMasterSums(TSysset& sys, const QString& masterId) {
+MasterSums readMasterSums(TSysset& sys, const QString& masterId, const QList<BadRow>& leftOut) {
+    QString without;
+    QVariantList values{masterId};
+    for (const BadRow& row : leftOut) {
+        without += without.isEmpty() ? u" And (F_ID Not In (?"_s : u",?"_s;
+        values << row.F_ID;
+    }
+    if (!without.isEmpty()) without += u"))"_s;
     SqlQuery q(sys.acOkSys,
                u"Select Sum(Case When F_Flag='P' then F_Price else 0 end) PayedMoney, "
                u"Sum(Case When (F_IfLowLimitRoomPrice=1) And (F_IfPackChild=0) And (F_Flag='N') "
@@ -42,8 +50,9 @@ MasterSums readMasterSums(TSysset& sys, const QString& masterId) {
                u"And (F_Flag='N') then F_Price * F_Quantity * F_DisRate else 0 end) DXWYJ,  "
                u"Sum(Case When (F_IfLowLimitRoomPrice=1) And (F_IfPackChild=0) And (F_SettleFlag=1) "
                u"And (F_Flag='N') then F_Price * F_Quantity * F_DisRate else 0 end) DXNYJ  "
-               u"From Folio  Where (MT_ID=?)"_s);
-    q.bind(masterId).exec();
+               u"From Folio  Where (MT_ID=?)"_s + without);
+    for (const QVariant& value : values) q.bind(value);
+    q.exec();
     MasterSums sums;
     if (q.next()) {
         sums.payed = WholeMoney(q.money(u"PayedMoney"_s));
@@ -61,7 +70,19 @@ void ComputeAmounts(TSysset& sys, DispatchGroup& group) {
     group.GroupTotal = Money();
     if (group.Items.isEmpty()) return;
 
-    const MasterSums sums = readMasterSums(sys, group.MasterID);
+    MasterSums sums;
+    try {
+        sums = readMasterSums(sys, group.MasterID, {});
+    } catch (const MoneyRangeError&) {
+        // One row of the bill beyond range spoils its totals for every group of the room:
+        // the bill is summed without it, and the row is named and set aside on its own.
+        const QList<BadRow> bad = FindBadRowsOfMaster(sys, group.MasterID);
+        if (bad.isEmpty()) throw;
+        for (const BadRow& row : bad) {
+            if (!group.BadRows.contains(row)) group.BadRows << row;
+        }
+        sums = readMasterSums(sys, group.MasterID, bad);
+    }
     const Money paidBeyond =
         sums.payed - sums.outsideSettled > Money() ? sums.payed - sums.outsideSettled : Money();
     const Money balance = sums.payed - sums.insideAll - sums.outsideAll;

@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
+#include "dispatch/takenrows.h"
 #include "link/connection.h"
 #include "link/query.h"
 #include "link/sysset.h"
@@ -15,10 +16,13 @@ namespace servora {
 MarkJournal& GroupMarking::journal() {
     const QString path = MarkJournal::pathFor(sys_);
     if (!journal_ || journal_->path() != path) {
-        journal_.emplace(path);
-        if (!journal_->loadError().isEmpty())
+        journal_.emplace(path, sys_.clock().now());
+        if (onOpened_) {
+            onOpened_(*journal_);
+        } else if (!journal_->loadError().isEmpty()) {
             AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s,
-                            u"无法读取出品记录文件 "_s + path + u": "_s + journal_->loadError());
+                            journal_->loadError());
+        }
     }
     return *journal_;
 }
@@ -28,22 +32,24 @@ void GroupMarking::add(const PendingMark& mark) {
         journal().add(mark);
     } catch (const JournalError& e) {
         // Held in memory all the same; only a crash before the marking would print it again.
-        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
+        if (!folderTroubleSaid_) AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
     }
 }
 
-void GroupMarking::mark(const DispatchStatements& statements, const PendingMark& mark) {
+QList<qint64> GroupMarking::mark(const DispatchStatements& statements, const PendingMark& mark) {
     const DispatchStatements::Runner runner{mark.PrintGroupID, mark.RunnerNo, mark.RunnerName};
     const QList<SqlPart> writes = statements.writeBack(mark.itemIds, runner, mark.PrintPointNo,
                                                        [this] { return ServerNowText(sys_); });
     DbConnection& db = sys_.acOkSys;
     Transaction transaction(db);
+    const QList<qint64> taken = ReadTakenItems(db, statements, mark);
     for (const SqlPart& write : writes) {
         SqlQuery q(db, write.text);
         write.bindTo(q);
         q.exec();
     }
     transaction.commit();
+    return taken;
 }
 
 void GroupMarking::done(const QString& key) {
@@ -51,7 +57,7 @@ void GroupMarking::done(const QString& key) {
         journal().remove(key);
     } catch (const JournalError& e) {
         // Marked all the same; after a restart the group would only be marked once more.
-        AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
+        if (!folderTroubleSaid_) AppendErrorLine(sys_.LogDir, sys_.clock().now(), u"AutoPrintTimer:"_s, e.text());
     }
 }
 

@@ -25,23 +25,25 @@ public:
     explicit PrintStepError(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
+// Draws the group's number; a lock, a full disk or a lost link throws DbError for the
+// cycle to report (the next tick tries again, rather than this one holding the window for
+// another wait). Any other failure is logged and tried once more.
 int drawNumber(TSysset& sys, const QString& businessDate) {
     const bool running = sys.IDMode != 0;
-    bool metLock = false;
     auto draw = [&] {
         return running ? NextSerialNo(sys, PrintGroupCounterKey(sys.PrintPointNo))
-                       : GetPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate),
-                                         &metLock);
+                       : DrawPrintGroupID(sys, PrintGroupCounterKey(sys.PrintPointNo, businessDate));
     };
-    int number = draw();
-    // A lock held elsewhere has just been waited for: the next tick tries again, rather
-    // than this one holding the window for another wait.
-    if (number == 0 && !metLock) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (const int number = draw(); number != 0) return number;
+        } catch (const DbError& e) {
+            if (e.isDatabaseFault()) throw;
+            AppendErrorLine(sys.LogDir, sys.clock().now(), u"GetPrintGroupID Error:"_s, e.text());
+        }
+        if (attempt == 2) return 0;
         PauseThreadMs(10);
-        number = draw();
-        if (number == 0 && running) PauseThreadMs(10);
     }
-    return number;
 }
 
 bool printTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output) {
@@ -88,6 +90,7 @@ bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output) 
         AppendErrorLine(sys.LogDir, sys.clock().now(), kLogText, text);
     };
     group.PrintFailedOnData = false;
+    group.PrintDatabaseFault.reset();
     try {
         // A group tried again after a failed print keeps the number drawn for it; a ticket
         // printed again after one that went out gets a number of its own.
@@ -105,9 +108,14 @@ bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output) 
     } catch (const PrinterError& e) {
         log(e.text());
     } catch (const DbError& e) {
-        log(e.text());
-        // A lock, a full disk or a lost link is the database's trouble, not the group's.
-        group.PrintFailedOnData = !e.isDatabaseFault();
+        // A lock, a full disk or a lost link is the database's trouble, not the group's: the
+        // cycle says it once per spell instead of a line per try.
+        if (e.isDatabaseFault()) {
+            group.PrintDatabaseFault = e;
+        } else {
+            log(e.text());
+            group.PrintFailedOnData = true;
+        }
     } catch (const std::exception& e) {
         log(QString::fromUtf8(e.what()));
         group.PrintFailedOnData = true;

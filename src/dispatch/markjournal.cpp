@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "link/sysset.h"
@@ -69,23 +70,54 @@ QString MarkJournal::pathFor(const TSysset& sys) {
     return QDir(dir).filePath(u"servora-unmarked-"_s + point + u".json"_s);
 }
 
-MarkJournal::MarkJournal(QString path) : path_(std::move(path)) {
+MarkJournal::MarkJournal(QString path, const QDateTime& now) : path_(std::move(path)) {
     QFile file(path_);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
-        loadError_ = file.errorString();
+        keepAside(u"无法读取"_s, {}, now);
         return;
     }
+    const QByteArray bytes = file.readAll();
+    file.close();
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        loadError_ = error.errorString();
+        keepAside(u"已损坏"_s, bytes, now);
         return;
     }
     for (const QJsonValue& v : doc.object().value(u"unmarked"_s).toArray()) {
         const PendingMark mark = fromJson(v.toObject());
         if (!mark.key.isEmpty() && !mark.itemIds.isEmpty()) entries_ << mark;
     }
+}
+
+void MarkJournal::keepAside(const QString& what, const QByteArray& bytes, const QDateTime& now) {
+    // Never deleted: the IT person may still read which tickets it held. Renamed, so that
+    // the next group's entry does not overwrite it.
+    const QString aside = path_ + u".corrupt-"_s +
+                          (now.isValid() ? now : QDateTime::currentDateTime()).toString(u"yyyyMMdd-hhmmss"_s);
+    const bool moved = QFile::rename(path_, aside);
+    if (moved) syncFolder(QFileInfo(path_).absolutePath());
+    keptAside_ = moved ? aside : QString();
+    suspectItems_ = SalvageItemIds(bytes);
+    loadError_ = u"出品记录文件"_s + what + u": "_s + path_ +
+                 (moved ? u", 已另存为 "_s + aside : u", 且无法改名另存"_s);
+}
+
+QList<qint64> SalvageItemIds(const QByteArray& bytes) {
+    // Whatever survives of the "items" lists: the numbers inside them, as far as they go.
+    QList<qint64> ids;
+    static const QRegularExpression list(uR"re("items"\s*:\s*\[([^\]]*)\]?)re"_s);
+    static const QRegularExpression number(uR"re("(\d{1,18})")re"_s);
+    auto lists = list.globalMatch(QString::fromUtf8(bytes));
+    while (lists.hasNext()) {
+        auto numbers = number.globalMatch(lists.next().captured(1));
+        while (numbers.hasNext()) {
+            const qint64 id = numbers.next().captured(1).toLongLong();
+            if (!ids.contains(id)) ids << id;
+        }
+    }
+    return ids;
 }
 
 void MarkJournal::add(const PendingMark& mark) {

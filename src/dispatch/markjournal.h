@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <stdexcept>
@@ -34,14 +36,21 @@ public:
     // The journal file of the print point: [Station] StateDir (LogDir when empty).
     static QString pathFor(const TSysset& sys);
 
-    // Reads the journal at `path`; a missing file is an empty journal.
-    explicit MarkJournal(QString path);
+    // Reads the journal at `path`; a missing file is an empty journal. A file that cannot
+    // be read or parsed is renamed aside (".corrupt-" and the time `now`), never deleted,
+    // and the journal starts empty.
+    explicit MarkJournal(QString path, const QDateTime& now = {});
 
     const QString& path() const { return path_; }
     const QList<PendingMark>& entries() const { return entries_; }
     bool isEmpty() const { return entries_.isEmpty(); }
-    // Why the file could not be read (then the journal starts empty), or empty.
+    // Why the file could not be read (then the journal starts empty), in words, with where
+    // it was kept aside; or empty.
     const QString& loadError() const { return loadError_; }
+    // Where an unreadable file was kept aside; empty when none was (or it could not move).
+    const QString& keptAside() const { return keptAside_; }
+    // Item numbers still legible in an unreadable file: tickets that may have gone out.
+    const QList<qint64>& suspectItems() const { return suspectItems_; }
 
     // Adds (or replaces) the group's entry and syncs the file; throws JournalError when
     // the file cannot be written (the entry is kept in memory all the same).
@@ -51,11 +60,17 @@ public:
 
 private:
     void save();
+    void keepAside(const QString& what, const QByteArray& bytes, const QDateTime& now = {});
 
     QString path_;
     QList<PendingMark> entries_;
     QString loadError_;
+    QString keptAside_;
+    QList<qint64> suspectItems_;
 };
+
+// The item numbers legible in the "items" lists of a damaged journal.
+QList<qint64> SalvageItemIds(const QByteArray& bytes);
 
 class JournalError : public std::runtime_error {
 public:

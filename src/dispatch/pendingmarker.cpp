@@ -8,20 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace servora {
 
-namespace {
-
-// The column that keeps an item pending in this mode, as the write-back sets it.
-QString pendingColumn(const DispatchMode& mode) {
-    if (mode.mixPrint) return u"F_MixPrint"_s + mode.mixPrintTimes;
-    if (mode.pendingUntilTransferred()) return u"F_IfTransed"_s;
-    return u"F_IfPrinted"_s;
-}
-
-}  // namespace
-
 SqlPart PendingMarkerStatement(const DispatchStatements& statements) {
     SqlPart part(u"Select Max(F_ID) HighestID, Count(*) PendingRows From Folio"_s +
-                 statements.dialect().nolock() + u" Where ("_s + pendingColumn(statements.mode()) +
+                 statements.dialect().nolock() + u" Where ("_s + PendingColumn(statements.mode()) +
                  u"=0)"_s);
     part += statements.rowFilter();
     return part;

@@ -41,11 +41,15 @@ int drawNumber(DbConnection& db, const QString& key) {
 
 }  // namespace
 
+int DrawPrintGroupID(TSysset& sys, const QString& key) {
+    return key.isEmpty() ? 0 : drawNumber(sys.acOkSys, key);
+}
+
 int GetPrintGroupID(TSysset& sys, const QString& key, bool* metLock) {
     if (metLock) *metLock = false;
     if (key.isEmpty()) return 0;
     try {
-        return drawNumber(sys.acOkSys, key);
+        return DrawPrintGroupID(sys, key);
     } catch (const DbError& e) {
         if (metLock) *metLock = e.fault() == DbFault::Busy;
         AppendErrorLine(sys.LogDir, sys.clock().now(), u"GetPrintGroupID Error:"_s, e.text());

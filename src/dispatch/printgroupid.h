@@ -16,5 +16,7 @@ QString PrintGroupCounterKey(const QString& printPointNo, const QString& busines
 // written to the day's error file; *metLock (when given) tells whether that error was a
 // lock held elsewhere, which a second try at once would only wait for again.
 int GetPrintGroupID(TSysset& sys, const QString& key, bool* metLock = nullptr);
+// The same draw, with a database error thrown (DbError) instead of logged.
+int DrawPrintGroupID(TSysset& sys, const QString& key);
 
 }  // namespace servora

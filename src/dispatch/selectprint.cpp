@@ -19,6 +19,12 @@ constexpr int kAfterPrintMs = 100;
 // Give up waiting for a printer that never says it is done (one minute).
 constexpr int kMaxPrintingPolls = 1200;
 
+// The refusal without the label's exclamation mark, to stand inside a sentence.
+QString RefusalWords(QString message) {
+    while (message.endsWith(u'!') || message.endsWith(u'！')) message.chop(1);
+    return message;
+}
+
 }  // namespace
 
 SelectPrint::SelectPrint(TSysset& sys, DispatchGroup& group, TicketOutput output, Hooks hooks,
@@ -54,6 +60,17 @@ void SelectPrint::reopen() {
 }
 
 bool SelectPrint::print() {
+    // Read again just before printing: another print point may have taken the items while
+    // the window waited for a card or a click. An emptied group prints nothing and draws
+    // no number.
+    group_.EmptiedBeforePrint = false;
+    if (hooks_.reloadItems) {
+        reopen();
+        if (group_.Items.isEmpty()) {
+            group_.EmptiedBeforePrint = true;
+            return false;
+        }
+    }
     const bool printed = DoFunPrint(sys_, group_, output_);
     if (printed) {
         ticketPrinted_ = true;
@@ -82,10 +99,14 @@ void SelectPrint::CheckRunnerCard(const QString& cardNumber) {
                 group_.RunnerNo.clear();
                 group_.RunnerName.clear();
             }
-            // A refused card says why where the runner looks.
+            // A refused card says why where the runner looks, and to the cycle.
+            refusal_ = verdict.message;
             setLabel(verdict.message, true);
+            emit cardRefused(RefusalWords(verdict.message));
             return;
         }
+        if (!refusal_.isEmpty()) emit cardRefused(QString());
+        refusal_.clear();
         group_.RunnerNo = verdict.runnerNo;
         group_.RunnerName = verdict.runnerName;
         setLabel(u"传菜员:"_s + group_.RunnerName, true);
@@ -95,6 +116,8 @@ void SelectPrint::CheckRunnerCard(const QString& cardNumber) {
         if (print()) {
             waitWhilePrinting();
             closeWith(ModalResult::Ok);
+        } else if (group_.EmptiedBeforePrint) {
+            closeWith(ModalResult::Cancel);  // nothing left to carry
         } else {
             setLabel(u"打单失败,请重新刷传菜员卡!"_s, true);
         }
@@ -119,6 +142,8 @@ void SelectPrint::btnOkClick() {
         if (sys_.PrintMode == 1 && !group_.RunnerNo.isEmpty()) {
             if (print()) {
                 closeWith(ModalResult::Ok);
+            } else if (group_.EmptiedBeforePrint) {
+                closeWith(ModalResult::Cancel);
             } else {
                 // Marking the group without its ticket would lose the order.
                 sys_.prompter().ShowPrompt(u"打单失败,请选'确定出品'重现打印出品单!"_s);
@@ -132,6 +157,8 @@ void SelectPrint::btnOkClick() {
     }
     if (print())
         closeWith(ModalResult::Ok);
+    else if (group_.EmptiedBeforePrint)
+        closeWith(ModalResult::Cancel);
     else
         sys_.prompter().ShowPrompt(u"打单失败,请选'确定出品'重现打印出品单!"_s);
 }

@@ -88,8 +88,12 @@ public:
 
     // Reopens the item query and computes the group's amounts again.
     void reopen();
-    // Prints the group's ticket (a new print group number each time).
+    // Reads the group again and prints its ticket (a new print group number each time);
+    // a group found empty prints nothing (EmptiedBeforePrint) and answers false.
     bool print();
+    // Why the last runner's card was refused ("未清帐金额已超出传菜限额!"); empty once one
+    // is accepted.
+    const QString& refusal() const { return refusal_; }
 
     // A runner's card, or with RunnerNo already filled the runner named by the items: checks
     // the runner and, when this print point prints on the card, prints and closes with OK.
@@ -98,6 +102,11 @@ public:
     void btnOkClick() override;
     void btnCancelClick() override;
     void btnPauseAutoPrintClick() override;
+
+signals:
+    // A runner's card was refused (why, as the label says it), or, with an empty text, one
+    // was accepted.
+    void cardRefused(const QString& why);
 
 private:
     void closeWith(ModalResult result);
@@ -112,6 +121,7 @@ private:
     bool labelVisible_ = false;
     bool okEnabled_ = true;
     bool ticketPrinted_ = false;
+    QString refusal_;
     ModalResult result_ = ModalResult::None;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <functional>
 
 #include "dispatch/pendingmarker.h"
@@ -71,15 +72,42 @@ TEST(PendingMarker, EveryModeReadsFolioThroughAnIndex) {
     }
 }
 
-// On the venue's SQL Server the same statement reads without locks, with the printer
-// numbers bound.
-TEST(PendingMarker, SqlServerStatementReadsWithoutLocksAndBindsThePrinters) {
-    const DispatchStatements statements({}, {u"11"_s, u"12'--"_s}, {}, SqlDialect(DbBackend::SqlServer));
-    const SqlPart marker = PendingMarkerStatement(statements);
-    EXPECT_EQ(marker.text,
-              u"Select Max(F_ID) HighestID, Count(*) PendingRows From Folio WITH(NOLOCK) "
-              u"Where (F_IfPrinted=0) And (F_PrinterNo=? Or F_PrinterNo=?)"_s);
+// On the venue's SQL Server the statement reads Folio alone, without locks, with the
+// printer numbers bound; apart from its lock hint it is a statement the embedded venue
+// plans through the pending index and that counts exactly the print point's pending rows.
+TEST(PendingMarker, SqlServerStatementReadsFolioAloneThroughThePendingIndex) {
+    const QStringList printers = {u"11"_s, u"12'--"_s};
+    const DispatchStatements server({}, printers, {}, SqlDialect(DbBackend::SqlServer));
+    const SqlPart marker = PendingMarkerStatement(server);
     EXPECT_EQ(marker.values, (QVariantList{u"11"_s, u"12'--"_s}));
+    EXPECT_FALSE(marker.text.contains(u"12'"_s)) << marker.text.toStdString();
+    const QRegularExpression hint(uR"(\s+WITH\s*\(\s*NOLOCK\s*\))"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression oneTable(uR"(\bFrom\s+Folio\s+WITH\s*\(\s*NOLOCK\s*\)\s+Where\b)"_s,
+                                      QRegularExpression::CaseInsensitiveOption);
+    EXPECT_TRUE(oneTable.match(marker.text).hasMatch()) << marker.text.toStdString();
+    EXPECT_FALSE(marker.text.contains(u"Join"_s, Qt::CaseInsensitive)) << marker.text.toStdString();
+    EXPECT_EQ(marker.text.count(hint), 1) << marker.text.toStdString();
+
+    DispatchVenue v;
+    SqlPart plain = marker;
+    plain.text.remove(hint);
+    const QStringList steps = planOf(v.st, plain);
+    const QString plan = steps.join(u" | "_s);
+    EXPECT_TRUE(plan.contains(u"INDEX idx_Folio_Pending_Printer"_s)) << plan.toStdString();
+    for (const QString& step : steps) EXPECT_FALSE(step.startsWith(u"SCAN"_s)) << plan.toStdString();
+
+    // The filter: pending rows of its printers only.
+    v.order({.group = 1, .printer = u"11"_s});
+    const qint64 highest = v.order({.group = 2, .printer = u"12'--"_s});
+    v.order({.group = 3, .printer = u"13"_s});
+    const qint64 printed = v.order({.group = 4, .printer = u"11"_s});
+    v.st.exec(u"update Folio set F_IfPrinted=1 where F_ID=?"_s, {printed});
+    SqlQuery q(v.st.db(), plain.text);
+    plain.bindTo(q);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(u"HighestID"_s).toLongLong(), highest);
+    EXPECT_EQ(q.value(u"PendingRows"_s).toLongLong(), 2);
 }
 
 // What moves the marker of print point 01 (printer 01) and what does not.

@@ -1,4 +1,5 @@
 #include "admin/doctorchecks.h"
+#include "admin/doctordispatch.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -258,6 +259,8 @@ QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
     lines << checkFonts();
     lines << checkClock(sys);
     lines << checkWineService(sys, options.networkTimeoutMs);
+    lines << CheckStateFolder(sys);
+    lines << CheckPrintPointOverlaps(sys, options.printPoint);
     sys.acOkSys.close();
     return lines;
 }

@@ -12,6 +12,7 @@
 #include "shell/mainwindow.h"
 #include "shell/mainwindowstart.h"
 #include "dispatch/dispatchcycle.h"
+#include "dispatch/printpointoverlap.h"
 #include "dispatch/templateticket.h"
 #include "consoleprompter.h"
 #include "link/datagramserver.h"
@@ -246,11 +247,18 @@ int RunStation(GuardedApplication& app) {
         QObject::connect(&healer, &LinkHealer::statusChanged, &window, [](const QString& text) {
             if (!text.isEmpty()) printError(text);
         });
-        // A full disk or a lock that holds up the marking of printed tickets, on the console.
-        QObject::connect(&window.dispatchCycle(), &DispatchCycle::databaseFaultChanged, &window,
+        // Why the print point is not dispatching (a lock, a full disk, a refused runner's
+        // card, a bad row, the state folder), on the console as soon as it is known.
+        QObject::connect(&window.dispatchCycle(), &DispatchCycle::stallReasonChanged, &window,
                          [](const QString& text) {
                              if (!text.isEmpty()) printError(text);
                          });
+    }
+    window.dispatchCycle().openJournal();
+    // Print points that would print the same orders, said at start.
+    for (const QString& warning : OwnPrintPointOverlapWarnings(sys)) {
+        printError(warning);
+        AppendErrorLine(sys.LogDir, clock.now(), u"PrintPoints:"_s, warning);
     }
     healer.start();
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
