@@ -17,6 +17,7 @@ DispatchEngine::DispatchEngine(TSysset& sys, QObject* parent)
     cycle_.setErrorReport([this](const std::exception& e) { report(e); });
     connect(&cycle_, &DispatchCycle::printedListChanged, this, &DispatchEngine::printedListChanged);
     connect(&cycle_, &DispatchCycle::pauseCaptionChanged, this, [this] { publishStatus(false); });
+    connect(&cycle_, &DispatchCycle::stallReasonChanged, this, [this] { publishStatus(false); });
     connect(&cycle_, &DispatchCycle::confirmationFinished, this, [this] { publishStatus(true); });
 
     tickTimer_.setInterval(kTickIntervalMs);
@@ -62,6 +63,8 @@ void DispatchEngine::makeTicketOutput(const CanvasMaker& makeCanvas, const QStri
 }
 
 void DispatchEngine::start() {
+    // An unusable state folder or a journal kept aside is said before the first ticket.
+    cycle_.openJournal();
     tickTimer_.start();
     scheduler_->lookTimer().start();
 }
@@ -123,6 +126,9 @@ void DispatchEngine::publishStatus(bool count) {
     status.groupWaitCount = cycle_.GroupWaitCount;
     status.setAsideText = cycle_.setAsideText();
     status.databaseFault = cycle_.databaseFaultText();
+    // Why the point is not dispatching; the groups set aside have a cause of their own.
+    for (const QString& reason : cycle_.stallReasons())
+        if (reason != status.setAsideText) status.troubles << reason;
     QStringList line;
     status.printerFault.clear();
     status.hasPrinter = output_.canvas != nullptr;

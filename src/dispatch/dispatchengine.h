@@ -32,6 +32,9 @@ struct DispatchStatus {
     QString printerFault;   // the printer's last failure in plain words, or empty
     QString setAsideText;
     QString databaseFault;
+    // Why the point is not dispatching now, in plain words (a lock or a full disk, a refused
+    // runner's card, a bad row, a journal kept aside, an unusable state folder).
+    QStringList troubles;
     bool linkDown = false;  // the engine's connection is closed
     bool paused = false;
     qint16 groupWaitCount = 0;

@@ -332,6 +332,7 @@ void TfrmMain::showAttention() {
     facts.paused = AutoPrintPaused;
     facts.setAsideText = status.setAsideText;
     facts.printerFault = status.printerFault;
+    facts.troubles = status.troubles;
     // While the link is down or the database fails the count, the last one stands.
     if (status.countKnown) {
         facts.waitingGroups = status.waitingGroups;

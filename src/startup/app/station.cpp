@@ -254,7 +254,6 @@ int RunStation(GuardedApplication& app) {
                              if (!text.isEmpty()) printError(text);
                          });
     }
-    window.dispatchCycle().openJournal();
     // Print points that would print the same orders, said at start.
     for (const QString& warning : OwnPrintPointOverlapWarnings(sys)) {
         printError(warning);
