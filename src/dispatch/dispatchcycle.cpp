@@ -15,6 +15,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
+#include "platform/core/textutil.h"
 #include "platform/core/waitms.h"
 
 using namespace Qt::StringLiterals;
@@ -197,14 +198,33 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
 }
 
 void DispatchCycle::emitDispatched(const PendingMark& mark) {
-    // Only an unattended station listens; the others spare the tick a server-clock read.
+    const OutgoingGroup outgoing = outgoing_.take(mark.key);
+    // Without a listener the tick is spared the server-clock and business-date reads.
     if (!isSignalConnected(QMetaMethod::fromSignal(&DispatchCycle::groupDispatched))) return;
     DispatchedGroupInfo info;
-    info.time = ServerNowText(sys_);
+    const QDateTime serverNow = ServerNow(sys_);
+    info.time = DispatchTimeText(serverNow);
     info.RoomNo = mark.RoomNo;
     info.PrintGroupID = mark.PrintGroupID;
     info.InputGroupID = mark.InputGroupID;
     info.ItemCount = static_cast<int>(mark.itemIds.size());
+    info.PrintPointNo = mark.PrintPointNo;
+    info.BusinessDate = BusinessDate(sys_);
+    info.RunnerNo = mark.RunnerNo;
+    info.RunnerName = mark.RunnerName;
+    // Moments taken on the station's clock move onto the server's, where order times are.
+    const qint64 skewMs = sys_.clock().now().msecsTo(serverNow);
+    const auto onServer = [skewMs](const QDateTime& local) {
+        if (!local.isValid()) return QDateTime();
+        const QDateTime t = local.addMSecs(skewMs);
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    };
+    info.OrderTime = outgoing.orderTime;
+    info.ShownTime = onServer(outgoing.shownAt);
+    info.AcceptedTime = onServer(outgoing.acceptedAt);
+    info.RunnerTime = onServer(outgoing.runnerAt);
+    info.Return = outgoing.isReturn;
+    info.Items = outgoing.items;
     emit groupDispatched(info);
 }
 
@@ -373,6 +393,13 @@ void DispatchCycle::runTick() {
         refreshPrintedList(statements);
         return;
     }
+    // The service-speed log's moments: the group before the staff, a runner's card taken.
+    const QDateTime shownAt = sys_.clock().now();
+    QDateTime runnerAt;
+    connect(&window, &SelectPrint::changed, &window, [&] {
+        if (!runnerAt.isValid() && !group.RunnerNo.isEmpty() && !group.RunnerGiven)
+            runnerAt = sys_.clock().now();
+    });
     switch (decide(window)) {
         case Decision::LeavePending:
             if (group.PrintFailedOnData) noteGroupFailure(u"出品单无法生成,原因见当天的错误文件"_s);
@@ -393,6 +420,7 @@ void DispatchCycle::runTick() {
     // From here on the group is never printed again, only marked: the journal holds it,
     // on disk, until the marking commits.
     wentOut = true;
+    outgoing_.insert(key, outgoingGroup(group, marked, shownAt, runnerAt));
     heldNumbers_.remove(key);
     if (trouble_.remove(key) > 0) updateSetAsideText();
     try {
@@ -405,6 +433,28 @@ void DispatchCycle::runTick() {
 
     refreshPrintedList(statements);
     emit groupWentOut();
+}
+
+DispatchCycle::OutgoingGroup DispatchCycle::outgoingGroup(const DispatchGroup& group,
+                                                          const QList<qint64>& marked,
+                                                          const QDateTime& shownAt,
+                                                          const QDateTime& runnerAt) const {
+    OutgoingGroup out;
+    out.shownAt = shownAt;
+    out.acceptedAt = sys_.clock().now();
+    out.runnerAt = runnerAt;
+    QDateTime earliest;
+    bool allTakenBack = true;
+    for (const GroupItem& item : group.Items) {
+        if (!marked.contains(item.F_ID)) continue;
+        const QDateTime ordered = DateTimeFromVariant(item.F_InputTime);
+        if (ordered.isValid() && (!earliest.isValid() || ordered < earliest)) earliest = ordered;
+        allTakenBack = allTakenBack && item.F_Quantity.units() < 0;
+        out.items.append({item.FoodName.trimmed(), item.F_Quantity.toText(), item.F_Monad});
+    }
+    out.orderTime = earliest;
+    out.isReturn = !out.items.isEmpty() && allTakenBack;
+    return out;
 }
 
 DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
