@@ -110,9 +110,9 @@ void PrepareSpeedReport(ReportEngine& engine, const SpeedSummary& summary, const
     engine.clear();
     engine.setDesign(SpeedReportDesign(), u"出品时效"_s);
     engine.defineVariable(u"rmTitle"_s, u"出品时效"_s);
-    engine.defineVariable(u"rmPeriod"_s, period.fromDay == period.toDay
-                                             ? u"营业日 "_s + period.fromDay
-                                             : period.fromDay + u" 至 "_s + period.toDay);
+    const QString periodText = period.fromDay == period.toDay ? QString(u"营业日 "_s + period.fromDay)
+                                                              : QString(period.fromDay + u" 至 "_s + period.toDay);
+    engine.defineVariable(u"rmPeriod"_s, periodText);
     engine.defineVariable(u"rmTarget"_s, SpeedDurationText(period.targetSeconds));
 
     ReportDataset hours;

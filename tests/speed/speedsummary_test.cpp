@@ -51,7 +51,7 @@ TEST(SpeedSummary, FixtureDayMatchesTheFiguresWorkedOutByHand) {
         {u"02"_s, -1, 3, 3, 0, 0, 0, 3, 5, 9, 10, 3, 360, 552, 600},
     };
     const auto check = [](const SpeedRow& r, const Expected& e) {
-        SCOPED_TRACE((e.point + u" hour "_s + QString::number(e.hour)).toStdString());
+        SCOPED_TRACE(QString(e.point + u" hour "_s + QString::number(e.hour)).toStdString());
         EXPECT_EQ(r.point, e.point);
         EXPECT_EQ(r.hour, e.hour);
         EXPECT_EQ(r.groups, e.groups);

@@ -187,26 +187,26 @@ void TfrmSpeed::btnQueryClick() {
     period_.toDay = (rbDay->isChecked() ? edtDay : edtTo)->date().toString(u"yyyy-MM-dd"_s);
     period_.point = cbPoint->currentData().toString();
     period_.targetSeconds = sys_.SpeedTargetSeconds;
-    SpeedData data;
+    SpeedData loaded;
     bool read = false;
     SetBusyCursor(true);
     RunHandler(sys_.prompter(), [&] {
-        data = LoadSpeedData(sys_, logFiles_, period_.fromDay, period_.toDay, period_.point);
+        loaded = LoadSpeedData(sys_, logFiles_, period_.fromDay, period_.toDay, period_.point);
         read = true;
     });
     SetBusyCursor(false);
     if (!read) return;
-    summary_ = SummariseSpeed(data.groups, kSlowestShown);
+    summary_ = SummariseSpeed(loaded.groups, kSlowestShown);
     showHours();
-    showChart(data.groups);
+    showChart(loaded.groups);
     showSlowest();
     QStringList notes;
-    if (data.groups.isEmpty()) notes << u"这段时间没有出品记录"_s;
+    if (loaded.groups.isEmpty()) notes << u"这段时间没有出品记录"_s;
     if (summary_.total.minuteResolution) notes << u"标\"分钟\"的行来自数据库的分钟时间(出品时效记录之前), 精确到分钟"_s;
     if (summary_.total.untimed > 0)
         notes << QString::number(summary_.total.untimed) + u" 单没有点单时间, 不计入等待"_s;
     if (summary_.total.returns > 0) notes << u"退单 "_s + QString::number(summary_.total.returns) + u" 张不计入"_s;
-    if (!data.logProblem.isEmpty()) notes << data.logProblem;
+    if (!loaded.logProblem.isEmpty()) notes << loaded.logProblem;
     lblNote->setText(notes.join(u"; "_s));
 }
 
