@@ -136,10 +136,6 @@ public:
     int AlarmRepeatSeconds = 20;
     QString AlarmCommand;
     bool AlarmSound = true;
-    // Service-speed figures: how many business days the dispatch log keeps, and the wait
-    // the chart marks as the target (seconds).
-    int SpeedKeepDays = 400;
-    int SpeedTargetSeconds = 300;
 
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it

@@ -93,13 +93,14 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     board->setConsumptionViewer(window->consumptionViewer());
     window->setCardRouter(options.cardRouter);
     // The dispatch log of the service-speed figures, written on a thread of its own.
-    auto* speedLog = new SpeedLogService(SpeedLogSettings{SpeedLogPath(sys), sys.SpeedKeepDays, sys.LogDir},
+    auto* speedLog = new SpeedLogService(SpeedLogSettings{SpeedLogPath(sys), options.speed.keepDays, sys.LogDir},
                                          sys.clock(), window.get());
     QObject::connect(&window->dispatchCycle(), &DispatchCycle::groupDispatched, speedLog->writer(),
                      &SpeedLogWriter::record);
     window->consumptionViewer()->setReprintNoted(SpeedReprintNoted(speedLog, sys.PrintPointNo));
     CommandContext commands{sys, window.get(), options.cardRouter, options.reportPrinter,
-                            options.decodePassword, options.executableName, window.get(), speedLog};
+                            options.decodePassword, options.executableName, window.get(), speedLog,
+                            options.speed.targetSeconds};
     WireRibbonCommands(*window, commands);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);

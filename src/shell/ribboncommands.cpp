@@ -89,7 +89,7 @@ void openSpeed(CommandContext& c) {
     SqlReportDataSource data(c.sys.acOkSys);
     ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
     const QString logFile = c.speedLog ? c.speedLog->path() : SpeedLogPath(c.sys);
-    OpenSpeedWindow(c.sys, logFile, c.reportPrinter ? &engine : nullptr, c.parent);
+    OpenSpeedWindow(c.sys, logFile, c.speedTargetSeconds, c.reportPrinter ? &engine : nullptr, c.parent);
 }
 bool hasMainWindow(const CommandContext& c) { return c.mainWindow != nullptr; }
 

@@ -120,8 +120,6 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
         qMax(1, ini.readInteger(station, u"AlarmRepeat"_s, sys.AlarmRepeatSeconds));
     sys.AlarmCommand = ini.readString(station, u"AlarmCommand"_s, sys.AlarmCommand);
     sys.AlarmSound = ini.readInteger(station, u"AlarmSound"_s, sys.AlarmSound ? 1 : 0) != 0;
-    sys.SpeedKeepDays = ini.readInteger(station, u"SpeedKeepDays"_s, sys.SpeedKeepDays);
-    sys.SpeedTargetSeconds = qMax(1, ini.readInteger(station, u"SpeedTarget"_s, sys.SpeedTargetSeconds));
 }
 
 namespace {

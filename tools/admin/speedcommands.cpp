@@ -11,6 +11,7 @@
 #include "platform/core/clock.h"
 #include "speed/speedexport.h"
 #include "speed/speedlog.h"
+#include "speed/speedsettings.h"
 #include "speed/speedsource.h"
 #include "startup/logplaces.h"
 #include "startup/profilefile.h"
@@ -135,8 +136,7 @@ int runSpeed(const QString& command, const QStringList& rest, AdminContext& cont
     const ProfileFile profile = ProfileFile::load(context.configPath);
     SpeedPeriod period;
     period.point = o.point;
-    period.targetSeconds =
-        o.target > 0 ? o.target : profile.readInteger(u"Station"_s, u"SpeedTarget"_s, sys.SpeedTargetSeconds);
+    period.targetSeconds = o.target > 0 ? o.target : ReadSpeedSettings(profile).targetSeconds;
     SpeedData data;
     try {
         // Without dates the business day; --from alone runs to the business day, --to alone

@@ -74,9 +74,10 @@ QDateEdit* dateEdit(QWidget* parent) {
 
 }  // namespace
 
-TfrmSpeed::TfrmSpeed(TSysset& sys, QStringList logFiles, ReportEngine* engine, SpeedWindowSeams seams,
-                     QWidget* parent)
-    : QDialog(parent), sys_(sys), logFiles_(std::move(logFiles)), engine_(engine), seams_(std::move(seams)) {
+TfrmSpeed::TfrmSpeed(TSysset& sys, QStringList logFiles, int targetSeconds, ReportEngine* engine,
+                     SpeedWindowSeams seams, QWidget* parent)
+    : QDialog(parent), sys_(sys), logFiles_(std::move(logFiles)), targetSeconds_(targetSeconds), engine_(engine),
+      seams_(std::move(seams)) {
     setWindowTitle(u"出品时效"_s);
     rbDay = new QRadioButton(u"营业日"_s, this);
     rbRange = new QRadioButton(u"时段"_s, this);
@@ -186,7 +187,7 @@ void TfrmSpeed::btnQueryClick() {
     period_.fromDay = (rbDay->isChecked() ? edtDay : edtFrom)->date().toString(u"yyyy-MM-dd"_s);
     period_.toDay = (rbDay->isChecked() ? edtDay : edtTo)->date().toString(u"yyyy-MM-dd"_s);
     period_.point = cbPoint->currentData().toString();
-    period_.targetSeconds = sys_.SpeedTargetSeconds;
+    period_.targetSeconds = targetSeconds_;
     SpeedData loaded;
     bool read = false;
     SetBusyCursor(true);
@@ -348,11 +349,11 @@ SpeedWindowSeams StationSpeedSeams(TSysset& sys) {
     return seams;
 }
 
-void OpenSpeedWindow(TSysset& sys, const QString& logFile, ReportEngine* engine, QWidget* parent) {
+void OpenSpeedWindow(TSysset& sys, const QString& logFile, int targetSeconds, ReportEngine* engine, QWidget* parent) {
     QStringList files = SpeedLog::filesIn(QFileInfo(logFile).absolutePath());
     const QString own = QFileInfo(logFile).absoluteFilePath();
     if (!files.contains(own)) files << own;
-    TfrmSpeed window(sys, files, engine, StationSpeedSeams(sys), parent);
+    TfrmSpeed window(sys, files, targetSeconds, engine, StationSpeedSeams(sys), parent);
     window.btnQueryClick();
     window.exec();
 }

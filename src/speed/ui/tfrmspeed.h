@@ -37,7 +37,7 @@ struct SpeedWindowSeams {
 class TfrmSpeed final : public QDialog {
     Q_OBJECT
 public:
-    TfrmSpeed(TSysset& sys, QStringList logFiles, ReportEngine* engine, SpeedWindowSeams seams,
+    TfrmSpeed(TSysset& sys, QStringList logFiles, int targetSeconds, ReportEngine* engine, SpeedWindowSeams seams,
               QWidget* parent = nullptr);
 
     void btnQueryClick();   // "&Q.查询"
@@ -72,6 +72,7 @@ private:
 
     TSysset& sys_;
     QStringList logFiles_;
+    int targetSeconds_;
     ReportEngine* engine_;
     SpeedWindowSeams seams_;
     SpeedSummary summary_;
@@ -83,6 +84,6 @@ SpeedWindowSeams StationSpeedSeams(TSysset& sys);
 
 // Opens the window over the station's own log file and the other logs of its folder;
 // `engine` prints (nullptr: the station has no report printer, printing is off).
-void OpenSpeedWindow(TSysset& sys, const QString& logFile, ReportEngine* engine, QWidget* parent);
+void OpenSpeedWindow(TSysset& sys, const QString& logFile, int targetSeconds, ReportEngine* engine, QWidget* parent);
 
 }  // namespace servora

@@ -59,7 +59,7 @@ QStringList column(const QTableWidget* t, int c) {
 
 TEST_F(SpeedWindow, TheBusinessDayByPointAndHourWithTheChartAndTheSlowestGroups) {
     ReportEngine engine(nullptr, st.clock());
-    TfrmSpeed window(st.sys(), {logPath()}, &engine, seams);
+    TfrmSpeed window(st.sys(), {logPath()}, 300, &engine, seams);
     window.resize(1024, 740);
     EXPECT_EQ(window.cbPoint->count(), 3);  // all, 01, 02
     EXPECT_TRUE(window.rbDay->isChecked());
@@ -109,7 +109,7 @@ TEST_F(SpeedWindow, TheBusinessDayByPointAndHourWithTheChartAndTheSlowestGroups)
 
 TEST_F(SpeedWindow, ExportsAndPrintsWhatItShows) {
     ReportEngine engine(nullptr, st.clock());
-    TfrmSpeed window(st.sys(), {logPath()}, &engine, seams);
+    TfrmSpeed window(st.sys(), {logPath()}, 300, &engine, seams);
     window.btnExportClick();  // nothing asked yet
     EXPECT_EQ(st.prompter().texts.value(0), u"请先查询!"_s);
     window.btnQueryClick();
@@ -120,12 +120,12 @@ TEST_F(SpeedWindow, ExportsAndPrintsWhatItShows) {
     window.btnPrintClick();
     EXPECT_GE(previewed, 1);
     // Without a report printer the station cannot print.
-    TfrmSpeed noPrinter(st.sys(), {logPath()}, nullptr, seams);
+    TfrmSpeed noPrinter(st.sys(), {logPath()}, 300, nullptr, seams);
     EXPECT_FALSE(noPrinter.btnPrint->isEnabled());
 }
 
 TEST_F(SpeedWindow, AWrongPeriodIsAnsweredInWords) {
-    TfrmSpeed window(st.sys(), {logPath()}, nullptr, seams);
+    TfrmSpeed window(st.sys(), {logPath()}, 300, nullptr, seams);
     window.rbRange->setChecked(true);
     window.edtFrom->setDate(QDate(2026, 3, 14));
     window.edtTo->setDate(QDate(2026, 3, 12));
@@ -134,7 +134,7 @@ TEST_F(SpeedWindow, AWrongPeriodIsAnsweredInWords) {
 }
 
 TEST_F(SpeedWindow, FitsTheCounterScreenAndEveryTargetTakesAFinger) {
-    TfrmSpeed window(st.sys(), {logPath()}, nullptr, seams);
+    TfrmSpeed window(st.sys(), {logPath()}, 300, nullptr, seams);
     window.resize(1024, 740);
     window.show();
     window.btnQueryClick();
