@@ -8,8 +8,8 @@
 
 #include "admin/admincommand.h"
 #include "speed/speedlog.h"
-#include "speedday_fixture.h"
-#include "speedvenue_fixture.h"
+#include "../speedday_fixture.h"
+#include "../speedvenue_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;
