@@ -21,6 +21,7 @@
 #include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
 #include "dispatch/threadpause.h"
+#include "platform/core/textutil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +55,10 @@ struct DispatchCycle::OpenGroup {
     ModalResult answer = ModalResult::None;
     bool dropNumber = false;  // the group is gone: its number goes to the next group
     HeldPrintNumbers::Holder holder;  // what the number is held for
+    // The service-speed log's moments (station clock): the group came before the staff, a
+    // runner's card was taken for it.
+    QDateTime shownAt;
+    QDateTime runnerAt;
 };
 
 DispatchCycle::DispatchCycle(TSysset& sys, QObject* parent)
@@ -191,14 +196,33 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
 }
 
 void DispatchCycle::emitDispatched(const PendingMark& mark) {
-    // Only an unattended station listens; the others spare the tick a server-clock read.
+    const OutgoingGroup outgoing = outgoing_.take(mark.key);
+    // Without a listener the tick is spared the server-clock and business-date reads.
     if (!isSignalConnected(QMetaMethod::fromSignal(&DispatchCycle::groupDispatched))) return;
     DispatchedGroupInfo info;
-    info.time = ServerNowText(sys_);
+    const QDateTime serverNow = ServerNow(sys_);
+    info.time = DispatchTimeText(serverNow);
     info.RoomNo = mark.RoomNo;
     info.PrintGroupID = mark.PrintGroupID;
     info.InputGroupID = mark.InputGroupID;
     info.ItemCount = static_cast<int>(mark.itemIds.size());
+    info.PrintPointNo = mark.PrintPointNo;
+    info.BusinessDate = BusinessDate(sys_);
+    info.RunnerNo = mark.RunnerNo;
+    info.RunnerName = mark.RunnerName;
+    // Moments taken on the station's clock move onto the server's, where order times are.
+    const qint64 skewMs = sys_.clock().now().msecsTo(serverNow);
+    const auto onServer = [skewMs](const QDateTime& local) {
+        if (!local.isValid()) return QDateTime();
+        const QDateTime t = local.addMSecs(skewMs);
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    };
+    info.OrderTime = outgoing.orderTime;
+    info.ShownTime = onServer(outgoing.shownAt);
+    info.AcceptedTime = onServer(outgoing.acceptedAt);
+    info.RunnerTime = onServer(outgoing.runnerAt);
+    info.Return = outgoing.isReturn;
+    info.Items = outgoing.items;
     emit groupDispatched(info);
 }
 
@@ -353,6 +377,11 @@ void DispatchCycle::runTick() {
     connect(open.window.get(), &SelectPrint::cardRefused, this, [this](const QString& why) {
         publish(StallReasons::Cause::Runner, why.isEmpty() ? QString() : u"传菜卡被拒: "_s + why);
     });
+    open.shownAt = sys_.clock().now();
+    connect(open.window.get(), &SelectPrint::changed, open.window.get(), [this, o = &open] {
+        if (!o->runnerAt.isValid() && !o->group.RunnerNo.isEmpty() && !o->group.RunnerGiven)
+            o->runnerAt = sys_.clock().now();
+    });
     open.window->reopen();
     shelveBadRows(group);
 
@@ -409,6 +438,7 @@ void DispatchCycle::journalAcceptedTicket() {
     // From here on the group is never printed again, only marked: the journal holds it,
     // on disk, until the marking commits.
     open.journalled = mark;
+    outgoing_.insert(open.key, outgoingGroup(group, marked, open.shownAt, open.runnerAt));
     numbers_.used(open.key);
     setAside_.forget(open.key);
     updateSetAsideText();

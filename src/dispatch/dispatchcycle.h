@@ -29,13 +29,33 @@ namespace servora {
 
 class TSysset;
 
-// One group that went out: what an unattended station reports per line.
+// One item of a dispatched group, as its ticket showed it.
+struct DispatchedItem {
+    QString name;
+    QString quantity;  // exact decimal text ("2", "-1", "0.5")
+    QString unit;
+};
+
+// One group that went out: what an unattended station reports per line and what the
+// service-speed log keeps. Times are the server's clock, to the second; one that is not
+// known (a group marked after a restart from the journal, no runner's card) is invalid.
 struct DispatchedGroupInfo {
     QString time;          // "yyyy-MM-dd hh:mm" from the server clock
     QString RoomNo;
     QString PrintGroupID;
     QString InputGroupID;
     int ItemCount = 0;
+
+    QString PrintPointNo;
+    QString BusinessDate;    // yyyy-MM-dd
+    QDateTime OrderTime;     // the earliest F_InputTime of the group's items
+    QDateTime ShownTime;     // the group came before the staff: ticket printing or window open
+    QDateTime AcceptedTime;  // the printer took the ticket
+    QString RunnerNo;
+    QString RunnerName;
+    QDateTime RunnerTime;    // a runner's card was taken for the group
+    bool Return = false;     // a return ticket: every item taken back
+    QList<DispatchedItem> Items;
 };
 
 // The line an unattended station writes for a dispatched group: time, room, print group
@@ -184,6 +204,19 @@ private:
     // answers false, the group staying in the journal.
     bool writeBack(const DispatchStatements& statements, const PendingMark& mark);
     void emitDispatched(const PendingMark& mark);
+    // What the service-speed log wants of a group besides its mark, by mark key, from the
+    // moment its ticket went out until it is marked; local clock times.
+    struct OutgoingGroup {
+        QDateTime orderTime;
+        QDateTime shownAt;
+        QDateTime acceptedAt;
+        QDateTime runnerAt;
+        bool isReturn = false;
+        QList<DispatchedItem> items;
+    };
+    OutgoingGroup outgoingGroup(const DispatchGroup& group, const QList<qint64>& marked,
+                                const QDateTime& shownAt, const QDateTime& runnerAt) const;
+    QHash<QString, OutgoingGroup> outgoing_;
     QString currentGroupName() const;
     // A database fault met by the tick: status text, the day's error file once per spell.
     void noteDatabaseFault(const DbError& error);

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "dispatch/dispatchstatements.h"
 
@@ -51,6 +52,10 @@ struct ReprintRequest {
 // the day's error file); a database error throws DbError.
 bool ReprintGroup(TSysset& sys, const TicketOutput& output, const QStringList& printerNos,
                   const ReprintRequest& request);
+
+// Told of each reprint the printer took, with its print group number (the service-speed
+// log counts them).
+using ReprintNoted = std::function<void(const QString& printGroupId)>;
 
 // Rows of the printed-items window that match its filters: a room other than "全部房台"
 // and a menu item code when one is chosen.

@@ -21,6 +21,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
+#include "speed/speedlogwriter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,8 +92,15 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     window->setConsumptionViewer(std::make_unique<StationConsumptionViewer>(sys, window->PrinterNos, window.get()));
     board->setConsumptionViewer(window->consumptionViewer());
     window->setCardRouter(options.cardRouter);
+    // The dispatch log of the service-speed figures, written on a thread of its own.
+    auto* speedLog = new SpeedLogService(SpeedLogSettings{SpeedLogPath(sys), options.speed.keepDays, sys.LogDir},
+                                         sys.clock(), window.get());
+    QObject::connect(&window->dispatchCycle(), &DispatchCycle::groupDispatched, speedLog->writer(),
+                     &SpeedLogWriter::record);
+    window->consumptionViewer()->setReprintNoted(SpeedReprintNoted(speedLog, sys.PrintPointNo));
     CommandContext commands{sys, window.get(), options.cardRouter, options.reportPrinter,
-                            options.decodePassword, options.executableName, window.get()};
+                            options.decodePassword, options.executableName, window.get(), speedLog,
+                            options.speed.targetSeconds};
     WireRibbonCommands(*window, commands);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "speed/speedsettings.h"
+
 namespace servora {
 
 class CardRouter;
@@ -27,6 +29,8 @@ struct MainWindowStartOptions {
     QString executableName;
     // Show the window (false for offscreen runs that only want it built).
     bool show = true;
+    // The dispatch log's keeping and the service-speed target ([Station] SpeedKeepDays, SpeedTarget).
+    SpeedSettings speed;
 };
 
 // Outcome of the main window start; on refusal `error` says why in plain words, and

@@ -23,6 +23,8 @@
 #include "operators/ui/changepasswindow.h"
 #include "operators/ui/confirmoperator.h"
 #include "platform/report/reportengine.h"
+#include "speed/speedlogwriter.h"
+#include "speed/ui/tfrmspeed.h"
 
 using namespace Qt::StringLiterals;
 
@@ -79,7 +81,17 @@ void openPrintedFolio(CommandContext& c) {
                          TfrmSelectFood picker(sys, owner);
                          if (picker.exec() != QDialog::Accepted) return std::nullopt;
                          return picker.selectedFoodNo();
-                     });
+                     },
+                     SpeedReprintNoted(c.speedLog, sys.PrintPointNo));
+}
+
+// "出品时效": the print points' service speed, from this station's dispatch log and the
+// venue's minute times; printed through the report engine on the report printer.
+void openSpeed(CommandContext& c) {
+    SqlReportDataSource data(c.sys.acOkSys);
+    ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
+    const QString logFile = c.speedLog ? c.speedLog->path() : SpeedLogPath(c.sys);
+    OpenSpeedWindow(c.sys, logFile, c.speedTargetSeconds, c.reportPrinter ? &engine : nullptr, c.parent);
 }
 bool hasMainWindow(const CommandContext& c) { return c.mainWindow != nullptr; }
 
@@ -107,6 +119,7 @@ QList<RibbonCommand> RibbonCommands() {
         {u"btnDiaoBoDan"_s, R::TransferDocuments, u"无调拨单操作权限!"_s, openDocumentList<TfrmDiaoBoDanLieBiao>, {}},
         {u"btnBaoYinBaoSun"_s, R::ProfitLoss, u"无报盈报损操作权限!"_s, openDocumentList<TfrmKuCunPanDianLieBiao>, {}},
         {u"btnQueryStore"_s, R::BarStock, u"无吧台进销存查询权限!"_s, openBarStock, {}},
+        {u"btnSpeed"_s, R::BarStock, u"无出品时效查询权限!"_s, openSpeed, {}},
         {u"btnAudit"_s, R::OutOfStock, u"无缺货登记操作权限!"_s, openNoFood, {}},
         {u"btnTransRoom"_s, {}, {}, openRoomChanges, {}},
         {u"btnReturnFolioList"_s, {}, {}, openReturnSignOff, {}},

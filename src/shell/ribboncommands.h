@@ -13,6 +13,7 @@ namespace servora {
 
 class CardRouter;
 class ReportPrinter;
+class SpeedLogService;
 class TfrmMain;
 class TSysset;
 
@@ -25,6 +26,8 @@ struct CommandContext {
     std::function<QString(const QString&)> decodePassword;
     QString executableName;           // for the updater
     TfrmMain* mainWindow = nullptr;   // its printer numbers, ticket output and wine service
+    SpeedLogService* speedLog = nullptr;  // counts reprints; the service-speed window reads its file
+    int speedTargetSeconds = 300;         // the service-speed chart's target line
 };
 
 // Opens the command's window, modal, created for this command and gone when it closes.

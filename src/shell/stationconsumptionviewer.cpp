@@ -25,6 +25,7 @@ void StationConsumptionViewer::ShowConsumption(const QString& masterId) {
     window.setReturnWindowOpener([this, &window](const ReturnTarget& t) {
         return OpenReturnWindow(sys_, gifts_, t.inputGroupId, t.foodNo, t.openRoomItem, t.canReturn, t.fId, &window);
     });
+    window.setReprintNoted(reprintNoted_);
     window.open(masterId);
     window.exec();
 }

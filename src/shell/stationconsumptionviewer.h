@@ -4,6 +4,7 @@
 
 #include "board/consumptionviewer.h"
 #include "dispatch/groupprint.h"
+#include "dispatch/reprint.h"
 #include "dispatch/viewfolio.h"
 #include "members/vipcenter.h"
 
@@ -27,6 +28,7 @@ public:
     void setCardRouter(CardRouter* router) { router_ = router; }
     // Replaces the operator confirmation window (tests).
     void setOperatorConfirmation(OperatorConfirmation confirm) { confirm_ = std::move(confirm); }
+    void setReprintNoted(ReprintNoted noted) { reprintNoted_ = std::move(noted); }
     void ShowConsumption(const QString& masterId) override;
 
     MemberGifts& gifts() { return gifts_; }
@@ -38,6 +40,7 @@ private:
     TicketOutput output_;
     CardRouter* router_ = nullptr;
     OperatorConfirmation confirm_;
+    ReprintNoted reprintNoted_;
     MemberGifts gifts_;
 };
 

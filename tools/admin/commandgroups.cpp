@@ -10,6 +10,7 @@
     X(kStatusCommands)                  \
     X(kDesignCommands)                  \
     X(kLedgerCommands)                  \
+    X(kSpeedCommands)                   \
     X(kDoctorCommands)
 
 namespace servora::admin {

@@ -132,12 +132,14 @@ void TfrmPrintedFolio::btnReprintClick() {
         RunHandler(sys_.prompter(), [&] { printed = ReprintGroup(sys_, output_, printerNos_, request); });
         lblDone->setText(printed ? u"已重打 1 张"_s : u"没有重打"_s);
         if (!printed) tapGuard_.nothingDone();
+        if (printed && reprintNoted_) reprintNoted_(request.printGroupId);
     });
 }
 
 void OpenPrintedFolio(TSysset& sys, const TicketOutput& output, const QStringList& printerNos, QWidget* parent,
-                      FoodPicker pickFood) {
+                      FoodPicker pickFood, ReprintNoted reprintNoted) {
     TfrmPrintedFolio window(sys, output, printerNos, std::move(pickFood), parent);
+    window.setReprintNoted(std::move(reprintNoted));
     window.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "dispatch/groupprint.h"
+#include "dispatch/reprint.h"
 #include "platform/core/tapguard.h"
 
 class QComboBox;
@@ -35,6 +36,7 @@ public:
                      QWidget* parent = nullptr);
 
     void btnQueryClick();    // "&Q.查询": reads the list again
+    void setReprintNoted(ReprintNoted noted) { reprintNoted_ = std::move(noted); }
     void btnReprintClick();  // "&P重打出品单"
     void applyFilter();
     // The chosen menu item's code, empty for every item.
@@ -56,6 +58,7 @@ private:
     TicketOutput output_;
     QStringList printerNos_;
     FoodPicker pickFood_;
+    ReprintNoted reprintNoted_;
     QList<QSqlRecord> loaded_;
     RecordGridModel* model_ = nullptr;
     TapGuard tapGuard_;
@@ -63,6 +66,6 @@ private:
 
 // The main window's "已出品查询".
 void OpenPrintedFolio(TSysset& sys, const TicketOutput& output, const QStringList& printerNos, QWidget* parent,
-                      FoodPicker pickFood);
+                      FoodPicker pickFood, ReprintNoted reprintNoted = {});
 
 }  // namespace servora

@@ -173,9 +173,12 @@ void TfrmViewFolio::btnReturnFolioClick() {
 void TfrmViewFolio::btnReprintClick() {
     RunTapCommand(tapGuard_, btnReprint, [&] {
         bool printed = false;
+        const int row = logic_.currentRow;
         RunHandler(sys_.prompter(), [&] { printed = logic_.reprint(output_); });
         lblDone->setText(printed ? u"已重打 1 张"_s : u"没有重打"_s);
         if (!printed) tapGuard_.nothingDone();
+        if (printed && reprintNoted_ && row >= 0 && row < logic_.rows().size())
+            reprintNoted_(logic_.rows().at(row).value(u"F_PrintGroupID"_s).toString());
     });
     updateButtons();
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "dispatch/groupprint.h"
+#include "dispatch/reprint.h"
 #include "dispatch/viewfolio.h"
 #include "members/vipcenter.h"
 #include "platform/core/tapguard.h"
@@ -29,6 +30,7 @@ public:
 
     void setOperatorConfirmation(OperatorConfirmation confirm) { confirm_ = std::move(confirm); }
     void setReturnWindowOpener(ReturnWindowOpener opener) { openReturn_ = std::move(opener); }
+    void setReprintNoted(ReprintNoted noted) { reprintNoted_ = std::move(noted); }
 
     // Reads the bill (a database error is shown and the window stays empty).
     void open(const QString& masterId);
@@ -69,6 +71,7 @@ private:
     ViewFolio logic_;
     OperatorConfirmation confirm_;
     ReturnWindowOpener openReturn_;
+    ReprintNoted reprintNoted_;
     RecordGridModel* model_ = nullptr;
     TapGuard tapGuard_;
 };

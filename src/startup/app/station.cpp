@@ -28,6 +28,7 @@
 #include "platform/report/reportprinter.h"
 #include "platform/ui/guardedapplication.h"
 #include "platform/ui/widgetprompter.h"
+#include "speed/speedsettings.h"
 #include "startup/arguments.h"
 #include "link/codecs.h"
 #include "startup/configlocation.h"
@@ -210,6 +211,7 @@ int RunStation(GuardedApplication& app) {
     options.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     options.unattendedPrintPoint = args.printPoint;
     options.unattendedPassword = password;
+    options.speed = ReadSpeedSettings(ProfileFile::load(startup.configFile));
     MainWindowStart start = StartMainWindow(sys, options);
     if (!start.window) {
         if (!start.error.isEmpty() && !start.errorShown) printError(start.error);
