@@ -204,7 +204,7 @@ void runTable(bool restart) {
                 EXPECT_EQ(statement, u"COMMIT"_s);
             // The loop that runs the ticks is blocked by their bounded waits only: measured
             // as a share of the run, never the whole of it.
-            RecordProperty("blocked_share_percent", static_cast<int>(r.blockedShare * 100));
+            ::testing::Test::RecordProperty("blocked_share_percent", static_cast<int>(r.blockedShare * 100));
             EXPECT_LT(r.blockedShare, 0.995);
             EXPECT_FALSE(QFile::exists(MarkJournal::pathFor(r.v.st.sys())));
             // The fault did bite: noted in the day's error file.

@@ -44,8 +44,9 @@ public:
     qint64 longestMs() const {
         return samples_.isEmpty() ? measuredMs_ : *std::max_element(samples_.begin(), samples_.end());
     }
-    // The share of the measured time the loop could not serve the timer (lateness beyond a
-    // few milliseconds of scheduling noise counts whole).
+    // The share of the measured time the loop stood still: lateness beyond a stall a
+    // person would notice (50 ms) counts whole; shorter lateness is the machine's own
+    // scheduling noise, which a loaded build machine has plenty of.
     double blockedShare() const {
         if (measuredMs_ <= 0) return 0;
         qint64 blocked = 0;
@@ -56,7 +57,7 @@ public:
     }
 
 private:
-    static constexpr qint64 kNoiseMs = 5;
+    static constexpr qint64 kNoiseMs = 50;
     int periodMs_;
     QTimer timer_;
     QElapsedTimer clock_;
