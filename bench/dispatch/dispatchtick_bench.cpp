@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dispatch/dispatchcycle.h"
-#include "link/connection.h"
+#include "link/db/connection.h"
 #include "platform/printing/recordingcanvas.h"
 #include "support/teststation.h"
 

@@ -17,7 +17,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/dispatchengine.h"
 #include "dispatch/dispatchrunner.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/printing/recordingcanvas.h"
 #include "support/teststation.h"
 

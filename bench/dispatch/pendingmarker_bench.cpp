@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "dispatch/pendingmarker.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "support/teststation.h"
 
 using namespace servora;

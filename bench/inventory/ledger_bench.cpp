@@ -9,7 +9,7 @@
 
 #include "inventory/ledger.h"
 #include "inventory/ledgerstatement.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 using namespace servora;

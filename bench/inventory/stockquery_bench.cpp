@@ -10,7 +10,7 @@
 #include "inventory/fifoallocation.h"
 #include "inventory/stocklines.h"
 #include "inventory/stockquantity.h"
-#include "link/connection.h"
+#include "link/db/connection.h"
 #include "support/teststation.h"
 
 using namespace servora;

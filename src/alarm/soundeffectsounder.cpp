@@ -7,7 +7,7 @@
 
 #include "alarm/audiooutput.h"
 #include "alarm/tonefile.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/pendingwork.h"
-#include "link/dbhelpers.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "board/roomboard.h"
 
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/locationmatch.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/locationmatch.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 

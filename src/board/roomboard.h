@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "board/roomstate.h"
-#include "link/sqldialect.h"
+#include "link/db/sqldialect.h"
 
 namespace servora {
 

@@ -4,9 +4,9 @@
 #include <QSqlRecord>
 
 #include "board/colornotation.h"
-#include "link/query.h"
-#include "link/sysset.h"
-#include "link/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
+#include "link/db/dbhelpers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "board/roomstate.h"
 
-#include "link/dberror.h"
-#include "link/query.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
 #include "platform/core/money.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"

@@ -20,7 +20,7 @@
 #include "dispatch/groupmarking.h"
 #include "dispatch/heldnumbers.h"
 #include "dispatch/markjournal.h"
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "dispatch/selectprint.h"
 #include "dispatch/setasidegroups.h"
 #include "dispatch/stallreasons.h"

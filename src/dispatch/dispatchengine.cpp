@@ -2,9 +2,9 @@
 
 #include "dispatch/dispatchscheduler.h"
 #include "dispatch/pendingwork.h"
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/sysset.h"
 #include "platform/printing/ticketcanvas.h"
 
 using namespace Qt::StringLiterals;

@@ -16,7 +16,7 @@
 #include "dispatch/groupprint.h"
 #include "dispatch/pendingmarker.h"
 #include "dispatch/selectprint.h"
-#include "link/connection.h"
+#include "link/db/connection.h"
 
 namespace servora {
 

@@ -1,7 +1,7 @@
 #include "dispatch/dispatchfaultnotice.h"
 
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 

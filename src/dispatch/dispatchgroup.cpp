@@ -1,6 +1,6 @@
 #include "dispatch/dispatchgroup.h"
 
-#include "link/query.h"
+#include "link/db/query.h"
 
 using namespace Qt::StringLiterals;
 

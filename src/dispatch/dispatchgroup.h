@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "platform/core/money.h"
 
 namespace servora {

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "dispatch/dispatchengine.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "dispatch/dispatchcycle.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 
 namespace servora {
 

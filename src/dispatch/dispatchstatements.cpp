@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "link/locationmatch.h"
-#include "link/query.h"
-#include "link/sqldialect.h"
-#include "link/sysset.h"
+#include "link/db/locationmatch.h"
+#include "link/db/query.h"
+#include "link/db/sqldialect.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <functional>
 
-#include "link/sqldialect.h"
+#include "link/db/sqldialect.h"
 
 namespace servora {
 

@@ -1,7 +1,7 @@
 #include "dispatch/dispatchtime.h"
 
 #include "dispatch/dispatchgroup.h"
-#include "link/dbhelpers.h"
+#include "link/db/dbhelpers.h"
 #include "platform/core/textutil.h"
 
 using namespace Qt::StringLiterals;

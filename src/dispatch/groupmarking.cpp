@@ -3,9 +3,9 @@
 #include "dispatch/dispatchstatements.h"
 #include "dispatch/dispatchtime.h"
 #include "dispatch/takenrows.h"
-#include "link/connection.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 

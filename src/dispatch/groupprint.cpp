@@ -2,9 +2,9 @@
 
 #include "dispatch/layoutticket.h"
 #include "dispatch/printgroupid.h"
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "dispatch/threadpause.h"

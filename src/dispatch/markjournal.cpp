@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "dispatch/pendingwork.h"
 
 #include "dispatch/pointstatus.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/core/textutil.h"
 
 using namespace Qt::StringLiterals;

@@ -2,8 +2,8 @@
 
 #include "dispatch/dispatchtime.h"
 #include "dispatch/printerlists.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 #include "dispatch/groupamounts.h"
 #include "dispatch/groupprint.h"
 #include "dispatch/layoutticket.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

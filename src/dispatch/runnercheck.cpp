@@ -1,7 +1,7 @@
 #include "dispatch/runnercheck.h"
 
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "dispatch/groupamounts.h"
 #include "dispatch/runnercheck.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "dispatch/threadpause.h"
 #include "platform/printing/ticketcanvas.h"

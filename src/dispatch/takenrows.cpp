@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dispatch/markjournal.h"
-#include "link/connection.h"
-#include "link/query.h"
+#include "link/db/connection.h"
+#include "link/db/query.h"
 
 using namespace Qt::StringLiterals;
 

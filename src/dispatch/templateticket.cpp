@@ -3,7 +3,7 @@
 #include <QSqlField>
 
 #include "dispatch/groupamounts.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "menu/sqlreportdatasource.h"
 #include "menu/storeddesign.h"
 #include "platform/core/textutil.h"

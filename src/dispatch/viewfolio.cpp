@@ -4,8 +4,8 @@
 
 #include "dispatch/groupprint.h"
 #include "dispatch/reprint.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;

@@ -5,9 +5,9 @@
 
 #include "inventory/categorytree.h"
 #include "inventory/stockstatements.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "inventory/documentreport.h"
 
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/report/reportengine.h"
 
 using namespace Qt::StringLiterals;

@@ -7,10 +7,10 @@
 #include "inventory/stockarithmetic.h"
 #include "inventory/stockdocument.h"
 #include "inventory/stockquantity.h"
-#include "link/connection.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,12 +6,12 @@
 #include "inventory/stockarithmetic.h"
 #include "inventory/stocklines.h"
 #include "inventory/stockstatements.h"
-#include "link/connection.h"
-#include "link/dberror.h"
-#include "link/dbfault.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/dberror.h"
+#include "link/db/dbfault.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "inventory/goodspicker.h"
 
 #include "inventory/categorytree.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

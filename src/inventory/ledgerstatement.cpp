@@ -1,6 +1,6 @@
 #include "inventory/ledgerstatement.h"
 
-#include "link/sqldialect.h"
+#include "link/db/sqldialect.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 
 #include "inventory/ledgercolumns.h"
 #include "inventory/ledgerstatement.h"
-#include "link/connection.h"
-#include "link/query.h"
+#include "link/db/connection.h"
+#include "link/db/query.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,9 @@
 
 #include "inventory/stocklines.h"
 
-#include "link/connection.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

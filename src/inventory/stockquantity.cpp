@@ -2,8 +2,8 @@
 
 #include "inventory/stockdocument.h"
 #include "inventory/stockstatements.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "link/dberror.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

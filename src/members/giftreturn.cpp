@@ -4,9 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "link/dberror.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "members/assignnewid.h"
 #include "platform/core/gbk.h"
 #include "platform/core/money.h"

@@ -1,6 +1,6 @@
 #include "menu/sqlreportdatasource.h"
 
-#include "link/query.h"
+#include "link/db/query.h"
 
 namespace servora {
 

@@ -1,6 +1,6 @@
 #include "menu/storeddesign.h"
 
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/report/reportengine.h"
 
 using namespace Qt::StringLiterals;

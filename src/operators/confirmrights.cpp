@@ -1,9 +1,9 @@
 #include "operators/confirmrights.h"
 
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/money.h"
 #include "platform/core/textutil.h"
 

@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "members/giftreturn.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"

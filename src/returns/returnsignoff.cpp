@@ -1,9 +1,9 @@
 #include "returns/returnsignoff.h"
 
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "returns/multireturn.h"
 

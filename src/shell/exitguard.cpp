@@ -1,8 +1,8 @@
 #include "shell/exitguard.h"
 
-#include "link/dberror.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,7 @@
 #include "shell/stationicons.h"
 #include "dispatch/dispatchengine.h"
 #include "dispatch/groupprint.h"
-#include "link/connection.h"
+#include "link/db/connection.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "shell/stationconsumptionviewer.h"
 
 #include "dispatch/ui/tfrmviewfolio.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "operators/ui/confirmoperator.h"
 #include "returns/ui/returnopeners.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QPointer>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "speed/speedlog.h"

@@ -3,10 +3,10 @@
 #include <QHash>
 #include <QSet>
 
-#include "link/connection.h"
-#include "link/query.h"
-#include "link/sqldialect.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/query.h"
+#include "link/db/sqldialect.h"
+#include "link/db/sysset.h"
 #include "platform/core/money.h"
 #include "platform/core/textutil.h"
 #include "speed/speedlog.h"

@@ -2,15 +2,15 @@
 
 #include <QTcpSocket>
 
-#include "link/clientinfo.h"
-#include "link/datagramserver.h"
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/streamclient.h"
-#include "link/sysset.h"
+#include "link/net/clientinfo.h"
+#include "link/net/datagramserver.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/net/streamclient.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/core/waitms.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 #include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;

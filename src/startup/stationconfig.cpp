@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "startup/profilefile.h"
 #include "startup/suitekeys.h"
 

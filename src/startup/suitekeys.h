@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "link/secretkeys.h"
+#include "link/db/secretkeys.h"
 
 namespace servora {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "alarm/waitingwork.h"
 #include "support/teststation.h"
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "link/dberror.h"
-#include "link/query.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 // Readable QString values in test failures.

@@ -7,7 +7,7 @@
 #include "board/boardvenue_fixture.h"
 #include "board/consumptionviewer.h"
 #include "board/roomboard.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/core/errorfile.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include "board/boardvenue_fixture.h"
 #include "board/colornotation.h"
 #include "board/roomboardstyle.h"
-#include "link/query.h"
+#include "link/db/query.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "board/updatecheck.h"
-#include "link/dbhelpers.h"
+#include "link/db/dbhelpers.h"
 #include "platform/core/errorfile.h"
 #include "support/teststation.h"
 

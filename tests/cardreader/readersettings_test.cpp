@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cardreader_fixture.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/cardreader/serialcardport.h"
 #include "platform/core/gbk.h"
 #include "startup/profilefile.h"

@@ -8,7 +8,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/dispatchtime.h"
 #include "dispatchvenue_fixture.h"
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "ticket_fixture.h"
 
 using namespace servora;

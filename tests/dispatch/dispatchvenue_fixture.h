@@ -7,7 +7,7 @@
 
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/selectprint.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/printing/recordingcanvas.h"
 #include "support/teststation.h"
 

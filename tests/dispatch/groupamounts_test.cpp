@@ -2,7 +2,7 @@
 
 #include "dispatch/dispatchgroup.h"
 #include "dispatch/groupamounts.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 using namespace servora;

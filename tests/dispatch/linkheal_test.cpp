@@ -3,9 +3,9 @@
 #include <QElapsedTimer>
 
 #include "dispatch/dispatchcycle.h"
-#include "link/dberror.h"
-#include "link/linkhealer.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/linkhealer.h"
+#include "link/db/sysset.h"
 #include "platform/core/waitms.h"
 #include "platform/printing/recordingcanvas.h"
 #include "support/failio.h"

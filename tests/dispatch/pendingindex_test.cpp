@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/dispatchstatements.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 
 #include "dispatch/pendingmarker.h"
 #include "dispatchvenue_fixture.h"
-#include "link/query.h"
+#include "link/db/query.h"
 
 using namespace Qt::StringLiterals;
 using namespace servora;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/pointstatus.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 
 #include "dispatch/reprint.h"
 #include "dispatchvenue_fixture.h"
-#include "link/query.h"
+#include "link/db/query.h"
 
 using namespace servora;
 using namespace servora::testing;

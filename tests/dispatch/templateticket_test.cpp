@@ -4,7 +4,7 @@
 
 #include "dispatch/templateticket.h"
 #include "dispatchvenue_fixture.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "menu/sqlreportdatasource.h"
 #include "platform/report/designenvelope.h"
 #include "platform/report/recordingreportprinter.h"

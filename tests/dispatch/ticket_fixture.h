@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "dispatch/dispatchgroup.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/errorfile.h"
 #include "platform/printing/ticketcanvas.h"
 #include "platform/printing/ticketpage.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "link/connection.h"
+#include "link/db/connection.h"
 
 namespace servora::testing {
 

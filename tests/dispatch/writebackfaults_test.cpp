@@ -13,7 +13,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/markjournal.h"
 #include "dispatchvenue_fixture.h"
-#include "link/linkhealer.h"
+#include "link/db/linkhealer.h"
 #include "ticket_fixture.h"
 #include "support/eventlooplag.h"
 #include "venuefaults_fixture.h"

@@ -7,8 +7,8 @@
 
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/markjournal.h"
-#include "link/connection.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "support/recordingprompter.h"
 #include "support/tdsstandin.h"

@@ -6,7 +6,7 @@
 #include "inventory/fifoallocation.h"
 #include "inventory/stocklines.h"
 #include "inventory/stockquantity.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 using namespace servora;

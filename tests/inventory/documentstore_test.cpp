@@ -5,8 +5,8 @@
 #include "inventory/fifoallocation.h"
 #include "inventory/stockquantity.h"
 #include "inventory_fixture.h"
-#include "link/dberror.h"
-#include "link/query.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
 
 using namespace servora;
 using namespace servora::testing;

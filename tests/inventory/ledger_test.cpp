@@ -2,8 +2,8 @@
 
 #include "inventory/ledger.h"
 #include "inventory/ledgerstatement.h"
-#include "link/query.h"
-#include "link/sqldialect.h"
+#include "link/db/query.h"
+#include "link/db/sqldialect.h"
 
 #include <QMap>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "inventory/ledger.h"
 #include "inventory/realtimerecompute.h"
 #include "inventory/realtimestock.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "support/teststation.h"
 
 using namespace servora;

@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 #include "inventory/billnumber.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/prompter.h"
 

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
-#include "link/query.h"
+#include "link/db/query.h"
 #include "members/assignnewid.h"
 #include "members/giftreturn.h"
 #include "members/vipcenter.h"

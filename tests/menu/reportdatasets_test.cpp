@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "menu/sqlreportdatasource.h"
 #include "platform/report/designenvelope.h"
 #include "platform/report/reportengine.h"

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "link/sysset.h"
-#include "link/codecs.h"
+#include "link/db/sysset.h"
+#include "link/net/codecs.h"
 #include "support/teststation.h"
 
 namespace servora::testing {

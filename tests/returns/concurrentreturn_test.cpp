@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "returns/multireturn.h"
 #include "returns/returnvenue_fixture.h"
 

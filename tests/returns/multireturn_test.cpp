@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/query.h"
+#include "link/db/query.h"
 #include "members/giftreturn.h"
 #include "platform/core/gbk.h"
 #include "returns/masterpayments.h"

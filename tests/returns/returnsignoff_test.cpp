@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/query.h"
+#include "link/db/query.h"
 #include "returns/multireturn.h"
 #include "returns/returnrecord.h"
 #include "returns/returnsignoff.h"

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "link/query.h"
+#include "link/db/query.h"
 #include "members/vipcenter.h"
 #include "support/teststation.h"
 

@@ -17,7 +17,7 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/printeditemsmodel.h"
 #include "dispatch/ui/loginwindow.h"
-#include "link/linkhealer.h"
+#include "link/db/linkhealer.h"
 #include "platform/printing/recordingcanvas.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "platform/report/reportprinter.h"

@@ -22,7 +22,7 @@
 #include "operators/ui/changepasswindow.h"
 #include "operators/ui/confirmrightswindow.h"
 #include "platform/report/reportprinter.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

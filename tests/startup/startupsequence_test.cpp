@@ -5,15 +5,15 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
-#include "link/clientinfo.h"
-#include "link/datagramserver.h"
-#include "link/embeddedvenue.h"
-#include "link/query.h"
-#include "link/streamclient.h"
+#include "link/net/clientinfo.h"
+#include "link/net/datagramserver.h"
+#include "link/db/embeddedvenue.h"
+#include "link/db/query.h"
+#include "link/net/streamclient.h"
 #include "platform/core/gbk.h"
 #include "platform/core/waitms.h"
 #include "sim/mainserversim.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 #include "startup/startupsequence.h"
 #include "support/teststation.h"
 

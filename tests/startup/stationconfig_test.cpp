@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/gbk.h"
 #include "startup/profilefile.h"
 #include "startup/stationconfig.h"

@@ -5,7 +5,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 
-#include "link/connection.h"
+#include "link/db/connection.h"
 
 namespace servora::testing {
 

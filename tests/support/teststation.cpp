@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "link/dberror.h"
-#include "link/embeddedvenue.h"
-#include "link/query.h"
+#include "link/db/dberror.h"
+#include "link/db/embeddedvenue.h"
+#include "link/db/query.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "support/recordingprompter.h"
 

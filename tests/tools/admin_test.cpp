@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "admin/admincommand.h"
-#include "link/datagramserver.h"
+#include "link/net/datagramserver.h"
 #include "platform/core/gbk.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 #include "startup/startupsequence.h"
 #include "support/teststation.h"
 

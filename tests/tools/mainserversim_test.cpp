@@ -6,15 +6,15 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
-#include "link/clientinfo.h"
-#include "link/datagramserver.h"
-#include "link/streamclient.h"
-#include "link/sysset.h"
+#include "link/net/clientinfo.h"
+#include "link/net/datagramserver.h"
+#include "link/net/streamclient.h"
+#include "link/db/sysset.h"
 #include "platform/core/gbk.h"
 #include "platform/core/waitms.h"
 #include "sim/mainserversetup.h"
 #include "sim/mainserversim.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 #include "support/teststation.h"
 
 using namespace Qt::StringLiterals;

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
-#include "link/codecs.h"
-#include "link/connection.h"
-#include "link/query.h"
+#include "link/net/codecs.h"
+#include "link/db/connection.h"
+#include "link/db/query.h"
 #include "platform/core/clock.h"
 
 using namespace Qt::StringLiterals;

@@ -5,9 +5,9 @@
 #include <csignal>
 
 #include "admin/democommands.h"
-#include "link/connection.h"
-#include "link/embeddedvenue.h"
-#include "link/query.h"
+#include "link/db/connection.h"
+#include "link/db/embeddedvenue.h"
+#include "link/db/query.h"
 #include "platform/core/clock.h"
 #include "platform/core/waitms.h"
 #include "sim/waiteroptions.h"

@@ -2,9 +2,9 @@
 
 #include <QTcpServer>
 
-#include "link/fakewineservice_fixture.h"
-#include "link/wineserviceclient.h"
-#include "link/sysset.h"
+#include "link/net/fakewineservice_fixture.h"
+#include "link/net/wineserviceclient.h"
+#include "link/db/sysset.h"
 #include "sim/wineservicesim.h"
 #include "support/teststation.h"
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "link/secretkeys.h"
+#include "link/db/secretkeys.h"
 
 namespace servora {
 class DbConnection;

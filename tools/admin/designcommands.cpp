@@ -12,9 +12,9 @@
 #include <QSaveFile>
 
 #include "admin/admincommand.h"
-#include "link/connection.h"
-#include "link/dberror.h"
-#include "link/query.h"
+#include "link/db/connection.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
 #include "menu/sqlreportdatasource.h"
 #include "menu/storeddesign.h"
 #include "platform/core/clock.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryFile>
 
 #include "alarm/audiooutput.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/cardreader/cardrouting.h"
 #include "platform/cardreader/m1backend.h"
 #include "platform/cardreader/stationcardreader.h"

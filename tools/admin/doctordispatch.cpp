@@ -2,8 +2,8 @@
 
 #include "dispatch/printpointoverlap.h"
 #include "dispatch/statefolder.h"
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;

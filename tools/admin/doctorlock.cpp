@@ -1,9 +1,9 @@
 #include "admin/doctorlock.h"
 
-#include "link/connection.h"
-#include "link/dberror.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "admin/venuedatabase.h"
 #include "inventory/ledger.h"
 #include "inventory/ledgerxlsx.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,5 @@
 #include "admin/admincommand.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,10 +3,10 @@
 #include <QFileInfo>
 
 #include "admin/admincommand.h"
-#include "link/connection.h"
-#include "link/dberror.h"
-#include "link/embeddedvenue.h"
-#include "link/query.h"
+#include "link/db/connection.h"
+#include "link/db/dberror.h"
+#include "link/db/embeddedvenue.h"
+#include "link/db/query.h"
 #include "platform/core/clock.h"
 #include "startup/startupsequence.h"
 #include "startup/stationconfig.h"

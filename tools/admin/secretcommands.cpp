@@ -1,6 +1,6 @@
 #include "admin/admincommand.h"
 #include "platform/core/gbk.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 
 using namespace Qt::StringLiterals;
 

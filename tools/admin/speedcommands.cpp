@@ -5,9 +5,9 @@
 
 #include "admin/admincommand.h"
 #include "admin/venuedatabase.h"
-#include "link/dbhelpers.h"
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "speed/speedexport.h"
 #include "speed/speedlog.h"

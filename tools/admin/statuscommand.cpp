@@ -6,10 +6,10 @@
 
 #include "admin/venuedatabase.h"
 #include "dispatch/pointstatus.h"
-#include "link/dberror.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
 #include "admin/venuedatabase.h"
 
-#include "link/dberror.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "startup/stationconfig.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "link/streamclient.h"
+#include "link/net/streamclient.h"
 #include "startup/profilefile.h"
 #include "startup/suitekeys.h"
 

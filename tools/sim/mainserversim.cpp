@@ -4,11 +4,11 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
-#include "link/clientinfo.h"
-#include "link/streamclient.h"
-#include "link/sysset.h"
+#include "link/net/clientinfo.h"
+#include "link/net/streamclient.h"
+#include "link/db/sysset.h"
 #include "platform/core/gbk.h"
-#include "link/codecs.h"
+#include "link/net/codecs.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 
-#include "link/secretkeys.h"
+#include "link/db/secretkeys.h"
 
 namespace servora::sim {
 

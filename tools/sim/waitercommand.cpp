@@ -7,8 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/prompter.h"
 #include "sim/simcommand.h"

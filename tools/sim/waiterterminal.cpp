@@ -3,11 +3,11 @@
 #include <QMap>
 #include <utility>
 
-#include "link/connection.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sqldialect.h"
-#include "link/sysset.h"
+#include "link/db/connection.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sqldialect.h"
+#include "link/db/sysset.h"
 #include "platform/core/clock.h"
 
 using namespace Qt::StringLiterals;

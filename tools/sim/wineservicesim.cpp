@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "link/wineframe.h"
-#include "link/winereceivebuffer.h"
+#include "link/net/wineframe.h"
+#include "link/net/winereceivebuffer.h"
 #include "inventory/realtimerecompute.h"
-#include "link/connection.h"
-#include "link/dberror.h"
-#include "link/query.h"
+#include "link/db/connection.h"
+#include "link/db/dberror.h"
+#include "link/db/query.h"
 #include "platform/core/clock.h"
 
 using namespace Qt::StringLiterals;

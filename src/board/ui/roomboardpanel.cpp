@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "board/consumptionviewer.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/ui/touchsizing.h"
 #include "platform/core/prompter.h"
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/guardedapplication.h"
 

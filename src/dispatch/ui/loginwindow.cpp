@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "link/clientinfo.h"
-#include "link/sysset.h"
+#include "link/net/clientinfo.h"
+#include "link/db/sysset.h"
 #include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;

@@ -15,7 +15,7 @@
 
 #include "dispatch/dispatchtime.h"
 #include "dispatch/ui/handlererror.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/textutil.h"
 #include "platform/ui/noticetableview.h"
 #include "platform/ui/touchsizing.h"

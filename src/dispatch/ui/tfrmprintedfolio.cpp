@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "dispatch/reprint.h"
-#include "link/statementlookupsource.h"
-#include "link/sysset.h"
+#include "link/db/statementlookupsource.h"
+#include "link/db/sysset.h"
 #include "platform/ui/dbbtnedit.h"
 #include "platform/ui/noticetableview.h"
 #include "platform/ui/recordgridmodel.h"

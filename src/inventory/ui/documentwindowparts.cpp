@@ -4,9 +4,9 @@
 #include <QStatusBar>
 
 #include "inventory/ui/pickerbuttons.h"
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 
 using namespace Qt::StringLiterals;
 

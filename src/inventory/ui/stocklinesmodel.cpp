@@ -1,8 +1,8 @@
 #include "inventory/ui/stocklinesmodel.h"
 
 #include "inventory/documentstore.h"
-#include "link/dbhelpers.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;

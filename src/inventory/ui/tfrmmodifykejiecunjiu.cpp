@@ -8,8 +8,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "link/wineserviceclient.h"
+#include "link/net/wineserviceclient.h"
 #include "inventory/realtimestock.h"
 
 class QComboBox;

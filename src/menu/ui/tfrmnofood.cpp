@@ -6,8 +6,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "menu/ui/tfrmbatselectfood.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/busycursor.h"

@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/report/reporterror.h"
 #include "platform/report/ui/reportpreviewdialog.h"

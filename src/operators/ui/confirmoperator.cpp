@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "operators/ui/confirmrightswindow.h"
 #include "platform/cardreader/cardrouting.h"
 #include "platform/core/prompter.h"

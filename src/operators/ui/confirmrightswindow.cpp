@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "link/dberror.h"
-#include "link/sysset.h"
+#include "link/db/dberror.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/numerickeypad.h"
 #include "platform/ui/touchsizing.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "platform/core/money.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"

@@ -1,6 +1,6 @@
 #include "returns/ui/returnopeners.h"
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/ui/recordgrid.h"
 #include "returns/ui/tfrmmultireturnfolio.h"
 #include "returns/ui/tfrmreturnfoliolist.h"

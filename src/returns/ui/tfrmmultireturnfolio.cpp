@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/ui/noticetableview.h"
 #include "platform/ui/recordgridmodel.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/dbhelpers.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/sysset.h"
 #include "platform/ui/noticetableview.h"
 #include "platform/ui/recordgridmodel.h"
 #include "returns/roomchanges.h"

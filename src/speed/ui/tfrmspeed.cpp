@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "link/dbhelpers.h"
-#include "link/query.h"
-#include "link/sysset.h"
+#include "link/db/dbhelpers.h"
+#include "link/db/query.h"
+#include "link/db/sysset.h"
 #include "platform/core/prompter.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/ui/reportpreviewdialog.h"

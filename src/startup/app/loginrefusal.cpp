@@ -1,8 +1,8 @@
 #include "loginrefusal.h"
 
 #include "dispatch/printpointlogin.h"
-#include "link/codecs.h"
-#include "link/sysset.h"
+#include "link/net/codecs.h"
+#include "link/db/sysset.h"
 #include "shell/mainwindowstart.h"
 
 namespace servora {

@@ -17,7 +17,7 @@
 #include "dispatch/dispatchrunner.h"
 #include "dispatch/ui/confirmationwindows.h"
 #include "dispatch/ui/selectprintwindow.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/cardreader/cardrouting.h"
 #include "platform/printing/canvasfactory.h"
 #include "platform/printing/recordingcanvas.h"

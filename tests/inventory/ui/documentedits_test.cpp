@@ -18,7 +18,7 @@
 #include "inventory/ui/tfrmkucunpandiandanedit.h"
 #include "inventory/ui/tfrmkucunpandianliebiao.h"
 #include "inventory/ui/tfrmpiliangtianjiamingxi.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/ui/dbbtnedit.h"
 
 using namespace servora;

@@ -9,7 +9,7 @@
 #include "admin/democommands.h"
 #include "inventory/ledger.h"
 #include "inventory/ui/ledgerprint.h"
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "startup/stationconfig.h"
 #include "support/teststation.h"
 

@@ -11,14 +11,14 @@
 #include <QTimer>
 
 #include "admin/democommands.h"
-#include "link/fakewineservice_fixture.h"
-#include "link/wineframe.h"
-#include "link/wineserviceclient.h"
+#include "link/net/fakewineservice_fixture.h"
+#include "link/net/wineframe.h"
+#include "link/net/wineserviceclient.h"
 #include "inventory/realtimestockmodel.h"
 #include "inventory/ui/footersumrow.h"
 #include "inventory/ui/tfrmmodifykejiecunjiu.h"
 #include "inventory/ui/tfrmshishikucun.h"
-#include "link/sysset.h"
+#include "link/db/sysset.h"
 #include "inventory/realtimestockvenue_fixture.h"
 
 using namespace Qt::StringLiterals;

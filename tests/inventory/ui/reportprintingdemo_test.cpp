@@ -15,7 +15,7 @@
 
 #include "admin/democommands.h"
 #include "inventory/ui/stockdocumentpicker.h"
-#include "link/dberror.h"
+#include "link/db/dberror.h"
 #include "menu/sqlreportdatasource.h"
 #include "menu/ui/tfrmnprintreport.h"
 #include "platform/report/designenvelope.h"

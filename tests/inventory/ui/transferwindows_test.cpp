@@ -17,7 +17,7 @@
 #include "inventory/ui/tfrmdiaobodanedit.h"
 #include "inventory/ui/tfrmdiaobodanliebiao.h"
 #include "inventory/ui/tfrmpiliangtianjiamingxi.h"
-#include "link/query.h"
+#include "link/db/query.h"
 #include "platform/ui/dbbtnedit.h"
 
 using namespace servora;
