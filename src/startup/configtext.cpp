@@ -9,10 +9,24 @@ namespace servora {
 
 namespace {
 
-bool decodesWithoutError(QStringDecoder decoder, const QByteArray& bytes) {
+bool decodesAsUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
-    (void)text;
-    return decoder.isValid() && !decoder.hasError();
+    return !decoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+}
+
+// GBK's byte structure (Qt's ICU decoder maps every byte to something rather than fail):
+// ASCII, 0x80 (the euro sign of code page 936), or a lead byte 0x81-0xFE followed by a
+// trail byte 0x40-0x7E or 0x80-0xFE.
+bool isGbkStructure(const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes.at(i));
+        if (lead <= 0x80) continue;
+        if (lead == 0xFF || i + 1 >= bytes.size()) return false;
+        const auto trail = static_cast<unsigned char>(bytes.at(++i));
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+    }
+    return true;
 }
 
 bool hasNonAscii(const QByteArray& bytes) {
@@ -29,8 +43,8 @@ ConfigEncoding DetectConfigEncoding(const QByteArray& file) {
     if (!hasNonAscii(bytes)) return ConfigEncoding::Gbk;
     // UTF-8's rules are strict enough that GBK Chinese almost never passes them, while
     // UTF-8 Chinese of even length passes GBK's: UTF-8 is asked first.
-    if (decodesWithoutError(QStringDecoder(QStringDecoder::Utf8), bytes)) return ConfigEncoding::Utf8;
-    if (decodesWithoutError(QStringDecoder("GBK"), bytes)) return ConfigEncoding::Gbk;
+    if (decodesAsUtf8(bytes)) return ConfigEncoding::Utf8;
+    if (isGbkStructure(bytes)) return ConfigEncoding::Gbk;
     return ConfigEncoding::NotGbk;
 }
 
