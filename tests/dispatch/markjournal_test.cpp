@@ -77,17 +77,19 @@ TEST(MarkJournal, LivesInTheStateFolderOfThePrintPoint) {
     EXPECT_EQ(MarkJournal::pathFor(st.sys()), u"/var/lib/servora/servora-unmarked-02.json"_s);
 }
 
-// A quantity beyond what an amount can hold stops the group with "数量超出范围" in the
-// error file: nothing prints, nothing is marked, and it never comes out as another number.
+// A quantity beyond what an amount can hold is refused row by row: the row is named in
+// the error file (its F_ID, column and value) and set aside on its own; nothing prints for
+// it, nothing is marked, and it never comes out as another number.
 TEST(DispatchQuantities, AQuantityBeyondTheRangeIsRefusedNotPrintedWrapped) {
     DispatchVenue v;
     const qint64 id = v.order({.group = 3, .groupCount = 1, .quantity = "1000000000000000"});
-    EXPECT_THROW(v.cycle.tick(), MoneyRangeError);
+    EXPECT_NO_THROW(v.cycle.tick());
     EXPECT_FALSE(v.cycle.AutoPrintBusy);
     EXPECT_EQ(v.ticketsPrinted(), 0);
     EXPECT_EQ(v.folio(id, u"F_IfPrinted"_s).toInt(), 0);
+    const QString named = u"点单项目 "_s + QString::number(id) + u" (百威啤酒) F_Quantity=1000000000000000 超出范围"_s;
     bool logged = false;
-    for (const QString& line : ErrorLines(v.st.sys()))
-        logged = logged || (line.contains(u"点单组 3"_s) && line.contains(u"数量超出范围"_s));
-    EXPECT_TRUE(logged);
+    for (const QString& line : ErrorLines(v.st.sys())) logged = logged || line.contains(named);
+    EXPECT_TRUE(logged) << ErrorLines(v.st.sys()).join(u"\n"_s).toStdString();
+    EXPECT_TRUE(v.cycle.statusText().contains(named)) << v.cycle.statusText().toStdString();
 }
