@@ -32,7 +32,7 @@ TEST(ReprintList, TransferModeMatchesLocationsAsDispatchDoes) {
         s.TransFoodLocate = QString::fromUtf8(c.point);
         v.st.exec(u"update OK_Room set R_TransFoodLocate=? where R_No='V01'"_s, {QString::fromUtf8(c.room)});
         const qint64 item = v.order({.group = 3, .transClerkNo = u"007"_s, .transClerk = u"张三"_s});
-        v.cycle.AutoPrintTimer();
+        v.cycle.tick();
         EXPECT_EQ(v.folio(item, u"F_IfTransed"_s).toInt(), c.listed ? 1 : 0);
 
         const SqlPart list = ReprintStatements(s, v.cycle.PrinterNos).printedList();

@@ -41,7 +41,7 @@ TEST(WriteBackOnSqlServer, LockTimeOutAndDeadlockKeepTheGroupJournalledUntilTheS
         u"Transaction (Process ID 57) was deadlocked on lock resources with another process and has been chosen as the deadlock victim. Rerun the transaction."_s}});
     for (int tick = 0; tick < 2; ++tick) {
         SCOPED_TRACE(tick);
-        EXPECT_NO_THROW(cycle.AutoPrintTimer());
+        EXPECT_NO_THROW(cycle.tick());
         EXPECT_EQ(MarkJournal(MarkJournal::pathFor(sys)).entries(), QList<PendingMark>{mark});
         EXPECT_EQ(cycle.statusText(), u"数据库忙, 出品单已打印, 等待记录"_s);
         EXPECT_TRUE(sys.acOkSys.isOpen());  // a lock is no lost link
@@ -51,7 +51,7 @@ TEST(WriteBackOnSqlServer, LockTimeOutAndDeadlockKeepTheGroupJournalledUntilTheS
     EXPECT_GE(server.requestsWith(u"ROLLBACK"_s).size(), 2);
 
     server.clearRequests();
-    cycle.AutoPrintTimer();
+    cycle.tick();
     EXPECT_TRUE(MarkJournal(MarkJournal::pathFor(sys)).isEmpty());
     EXPECT_TRUE(cycle.statusText().isEmpty()) << cycle.statusText().toStdString();
     const QList<TdsRequest> updates = server.requestsWith(u"Update Folio"_s);

@@ -30,7 +30,7 @@ TEST_F(SpeedDispatch, APrintedGroupReportsItsOrderAndTicketToTheSecond) {
     order({.group = 7, .groupCount = 2, .quantity = "2"});
     order({.group = 7, .groupCount = 2, .name = u"开心果"_s});
     st.clock().set(at("2026-03-14 20:30:17"));
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_EQ(dispatched.size(), 1);
     const DispatchedGroupInfo& info = dispatched.first();
     EXPECT_EQ(info.PrintPointNo, u"01"_s);
@@ -60,7 +60,7 @@ TEST_F(SpeedDispatch, ARunnersCardIsTimedApartFromTheTicket) {
         st.clock().advanceMs(30'000);
     };
     presenter.script = {ScriptedPresenter::click(ScriptedPresenter::Step::Ok)};
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_EQ(dispatched.size(), 1);
     const DispatchedGroupInfo& info = dispatched.first();
     EXPECT_EQ(info.ShownTime, at("2026-03-14 20:30:00"));
@@ -75,10 +75,10 @@ TEST_F(SpeedDispatch, ARunnersCardIsTimedApartFromTheTicket) {
 
 TEST_F(SpeedDispatch, AReturnTicketSaysSoAndAGroupWithoutOrderTimesHasNone) {
     order({.group = 3, .quantity = "-1"});
-    cycle.AutoPrintTimer();
+    cycle.tick();
     order({.group = 4});
     st.exec(u"update Folio set F_InputTime=NULL where F_InputGroupID=4"_s);
-    cycle.AutoPrintTimer();
+    cycle.tick();
     ASSERT_EQ(dispatched.size(), 2);
     EXPECT_TRUE(dispatched.at(0).Return);
     EXPECT_EQ(dispatched.at(0).Items.first().quantity, u"-1"_s);
@@ -94,7 +94,7 @@ TEST_F(SpeedDispatch, TheWriterOnItsThreadLogsWhatTheCycleSent) {
     {
         SpeedLogService service({path, 400, dir.path()}, st.clock());
         QObject::connect(&cycle, &DispatchCycle::groupDispatched, service.writer(), &SpeedLogWriter::record);
-        cycle.AutoPrintTimer();
+        cycle.tick();
     }
     const QList<SpeedGroup> logged = SpeedLog(path).load(u"2026-03-14"_s, u"2026-03-14"_s);
     ASSERT_EQ(logged.size(), 1);
