@@ -113,16 +113,11 @@ TfrmSpeed::TfrmSpeed(TSysset& sys, QStringList logFiles, int targetSeconds, Repo
     auto* filters = new QHBoxLayout;
     filters->addWidget(rbDay);
     filters->addWidget(edtDay);
-    filters->addSpacing(12);
     filters->addWidget(rbRange);
     filters->addWidget(edtFrom);
     filters->addWidget(new QLabel(u"至"_s, this));
     filters->addWidget(edtTo);
-    filters->addSpacing(12);
-    filters->addWidget(new QLabel(u"出品点:"_s, this));
-    filters->addWidget(cbPoint);
     filters->addStretch(1);
-    filters->addWidget(btnQuery);
 
     auto* upper = new QHBoxLayout;
     upper->addWidget(tblHours, 5);
@@ -134,6 +129,9 @@ TfrmSpeed::TfrmSpeed(TSysset& sys, QStringList logFiles, int targetSeconds, Repo
     lower->addLayout(slowColumn, 1);
     lower->addWidget(lstItems);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(u"出品点:"_s, this));
+    buttons->addWidget(cbPoint);
+    buttons->addWidget(btnQuery);
     buttons->addWidget(lblNote, 1);
     buttons->addWidget(btnExport);
     buttons->addWidget(btnPrint);
@@ -144,7 +142,7 @@ TfrmSpeed::TfrmSpeed(TSysset& sys, QStringList logFiles, int targetSeconds, Repo
     column->addLayout(upper, 3);
     column->addLayout(lower, 2);
     column->addLayout(buttons);
-    resize(1024, 740);
+    resize(1000, 720);  // with its frame inside the counter's 1024 x 768
 
     connect(btnQuery, &QPushButton::clicked, this, &TfrmSpeed::btnQueryClick);
     connect(btnExport, &QPushButton::clicked, this, &TfrmSpeed::btnExportClick);

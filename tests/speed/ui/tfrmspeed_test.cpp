@@ -60,7 +60,7 @@ QStringList column(const QTableWidget* t, int c) {
 TEST_F(SpeedWindow, TheBusinessDayByPointAndHourWithTheChartAndTheSlowestGroups) {
     ReportEngine engine(nullptr, st.clock());
     TfrmSpeed window(st.sys(), {logPath()}, 300, &engine, seams);
-    window.resize(1024, 740);
+    window.resize(1000, 720);
     EXPECT_EQ(window.cbPoint->count(), 3);  // all, 01, 02
     EXPECT_TRUE(window.rbDay->isChecked());
     EXPECT_EQ(window.edtDay->date(), QDate(2026, 3, 14));
@@ -135,11 +135,13 @@ TEST_F(SpeedWindow, AWrongPeriodIsAnsweredInWords) {
 
 TEST_F(SpeedWindow, FitsTheCounterScreenAndEveryTargetTakesAFinger) {
     TfrmSpeed window(st.sys(), {logPath()}, 300, nullptr, seams);
-    window.resize(1024, 740);
+    window.resize(1000, 720);
     window.show();
     window.btnQueryClick();
     QApplication::processEvents();
-    EXPECT_TRUE(FitsCounterScreen(window));
+    EXPECT_TRUE(FitsCounterScreen(window)) << window.width() << "x" << window.height() << ", at least "
+                                           << window.minimumSizeHint().width() << "x"
+                                           << window.minimumSizeHint().height();
     EXPECT_EQ(SmallTouchTargets(window), QStringList());
     const QString dir = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/docs/screenshots"_s;
     QDir().mkpath(dir);
