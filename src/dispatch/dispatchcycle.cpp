@@ -445,6 +445,28 @@ void DispatchCycle::journalAcceptedTicket() {
     marking_.add(mark);
 }
 
+DispatchCycle::OutgoingGroup DispatchCycle::outgoingGroup(const DispatchGroup& group,
+                                                          const QList<qint64>& marked,
+                                                          const QDateTime& shownAt,
+                                                          const QDateTime& runnerAt) const {
+    OutgoingGroup out;
+    out.shownAt = shownAt;
+    out.acceptedAt = sys_.clock().now();
+    out.runnerAt = runnerAt;
+    QDateTime earliest;
+    bool allTakenBack = true;
+    for (const GroupItem& item : group.Items) {
+        if (!marked.contains(item.F_ID)) continue;
+        const QDateTime ordered = DateTimeFromVariant(item.F_InputTime);
+        if (ordered.isValid() && (!earliest.isValid() || ordered < earliest)) earliest = ordered;
+        allTakenBack = allTakenBack && item.F_Quantity.units() < 0;
+        out.items.append({item.FoodName.trimmed(), item.F_Quantity.toText(), item.F_Monad});
+    }
+    out.orderTime = earliest;
+    out.isReturn = !out.items.isEmpty() && allTakenBack;
+    return out;
+}
+
 DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
     DispatchGroup& group = window.group();
     const bool hallPay = sys_.HallPayMode != 0;
