@@ -57,16 +57,16 @@ protected:
     QString goodsName, foodNo, foodName, masterId;
 };
 
-struct Run {
+struct ProcessRun {
     int code = -1;
     bool crashed = true;
     QString out, err;
 };
 
-Run run(const char* program, const QStringList& args) {
+ProcessRun run(const char* program, const QStringList& args) {
     QProcess p;
     p.start(QString::fromUtf8(program), args);
-    Run r;
+    ProcessRun r;
     if (!p.waitForFinished(60000)) return r;
     r.crashed = p.exitStatus() != QProcess::NormalExit;
     r.code = p.exitCode();
@@ -109,11 +109,15 @@ TEST_F(HostileVenue, EveryToolNamesTheValueOrGoesOnAndNoneAborts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(book);
-        const Run r = run(c.program, c.args);
+        const ProcessRun r = run(c.program, c.args);
         ASSERT_FALSE(r.crashed) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(u"terminate called"_s)) << r.err.toStdString();
         EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-        for (const QString& words : c.said) EXPECT_TRUE(r.err.contains(words)) << words.toStdString() << "\n" << r.err.toStdString();
-        if (c.writesBook) EXPECT_TRUE(QFileInfo::exists(book)) << "the other goods are still written";
+        for (const QString& words : c.said) {
+            EXPECT_TRUE(r.err.contains(words)) << words.toStdString() << "\n" << r.err.toStdString();
+        }
+        if (c.writesBook) {
+            EXPECT_TRUE(QFileInfo::exists(book)) << "the other goods are still written";
+        }
     }
 }
