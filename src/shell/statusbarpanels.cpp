@@ -32,7 +32,8 @@ void ElidedPanel::setText(const QString& text) {
     update();
 }
 
-int ElidedPanel::textWidth() const { return fontMetrics().horizontalAdvance(text_) + kPadding + 2 * frameWidth(); }
+// Two pixels spare: glyph advances are rounded, and a whole text must never be elided.
+int ElidedPanel::textWidth() const { return fontMetrics().horizontalAdvance(text_) + kPadding + 2 * frameWidth() + 2; }
 
 QString ElidedPanel::shownText() const {
     return fontMetrics().elidedText(text_, Qt::ElideRight, contentsRect().width() - kPadding);

@@ -13,6 +13,7 @@ namespace servora {
 // A status bar panel that shows as much of its text as the bar leaves it, cut with "…",
 // and the whole text in its tooltip.
 class ElidedPanel final : public QFrame {
+    Q_OBJECT
 public:
     // `least`: the width it keeps however long the others are; 0 keeps its whole text.
     explicit ElidedPanel(int least, QWidget* parent = nullptr);

@@ -193,12 +193,22 @@ void runTable(bool restart) {
             // the file before COMMIT, so a disk, I/O or link fault begun when the printer
             // took the ticket or at the marking statement stops the same COMMIT as one begun
             // there: one path, asserted as such. Only the lock held by another program at
-            // "printer accepted" stops the marking's BEGIN IMMEDIATE; before the print the
-            // fault stops the print group counter and nothing of the marking is noted.
+            // "printer accepted" stops the marking's BEGIN IMMEDIATE. Before the print the
+            // fault stops the print group counter's own transaction, and the status says
+            // that nothing printed yet.
             const QString statement = failedStatement(r.v.st.sys());
-            if (moment == Moment::Now)
+            if (moment == Moment::Now && fault == Fault::LinkClosed) {
+                // A lost link closes the connection for the healer: no statement to name.
                 EXPECT_TRUE(statement.isEmpty()) << statement.toStdString();
-            else if (moment == Moment::PrinterAccepted && fault == Fault::LockHeld)
+            } else if (moment == Moment::Now) {
+                EXPECT_EQ(statement, fault == Fault::LockHeld ? u"BEGIN IMMEDIATE"_s : u"COMMIT"_s);
+                bool retry = false;
+                for (const QString& text : std::as_const(r.faultTexts)) {
+                    EXPECT_FALSE(text.contains(u"出品单已打印"_s)) << text.toStdString();
+                    retry = retry || text.contains(u"稍后重试"_s);
+                }
+                EXPECT_TRUE(retry) << r.faultTexts.join(u" | "_s).toStdString();
+            } else if (moment == Moment::PrinterAccepted && fault == Fault::LockHeld)
                 EXPECT_EQ(statement, u"BEGIN IMMEDIATE"_s);
             else
                 EXPECT_EQ(statement, u"COMMIT"_s);

@@ -156,7 +156,7 @@ TEST_F(CounterScreen, PausedAndAlarmBanners) {
     QApplication::processEvents();
     // The oldest waited over 3 minutes: red, and it says why nothing goes out.
     ASSERT_EQ(window->bannerKind(), TfrmMain::Banner::Alarm);
-    EXPECT_TRUE(window->bannerText().startsWith(u"已暂停打单 — 3 单等待, 最早 3 分钟"_s))
+    EXPECT_TRUE(window->bannerText().startsWith(u"已暂停打单: 3 单等待, 最早 3 分钟"_s))
         << window->bannerText().toStdString();
     save(*window, u"main-window-alarm-1024x768.png"_s);
 

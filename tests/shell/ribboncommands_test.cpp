@@ -92,9 +92,9 @@ TEST(RibbonCommands, EveryButtonHasOneEntry) {
         EXPECT_NE(window.findChild<QAbstractButton*>(c.button), nullptr) << c.button.toStdString();
         EXPECT_EQ(c.right.has_value(), !c.refusal.isEmpty());
     }
-    EXPECT_EQ(names.size(), 11);
+    EXPECT_EQ(names.size(), 12);
     names.removeDuplicates();
-    EXPECT_EQ(names.size(), 11);
+    EXPECT_EQ(names.size(), 12);
 }
 
 TEST(RibbonCommands, OutOfStockOpensAfterAConfirmedOperator) {

@@ -79,7 +79,7 @@ TEST(ConfigText, SaysWhatIsWrongWithAFileInDoctorsWords) {
 
 // The example the package ships is what the station reads: GBK, its Chinese keys intact.
 TEST(ConfigText, TheShippedExampleIsGbk) {
-    const QString example = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/packaging/Sysconf.ini.example"_s;
+    const QString example = QStringLiteral(SERVORA_SOURCE_DIR) + u"/packaging/Sysconf.ini.example"_s;
     QFile file(example);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << example.toStdString();
     const QByteArray bytes = file.readAll();

@@ -169,7 +169,7 @@ TEST_F(StationProgram, TheKioskScriptPassesAPasswordWhole) {
     venueStatement(u"update PrintFoodSet set PFS_PassWord=? where PFS_No='01'"_s,
                    {servora::EncodePassword(password, servora::ScramblerKeys{})});
     const QString envFile = dir_.filePath(u"config/servora/station-01.env"_s);
-    const QString kiosk = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/packaging/servora-kiosk"_s;
+    const QString kiosk = QStringLiteral(SERVORA_SOURCE_DIR) + u"/packaging/servora-kiosk"_s;
     extraEnv_ = {{u"PATH"_s, QFileInfo(QString::fromUtf8(SERVORA_BIN)).absolutePath() + u':' +
                                  qEnvironmentVariable("PATH")}};
     struct Case { const char* name; QByteArray file; int exitCode; QString says; };

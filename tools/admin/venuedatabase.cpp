@@ -19,7 +19,7 @@ bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& comman
     if (venue.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
         sys.acOkSys.useOdbcString(venue);
     else if (readOnly)
-        sys.acOkSys.useSqliteReadOnly(venue);
+        sys.acOkSys.useSqliteReadOnly(EmbeddedVenueFile(venue));
     else
         sys.acOkSys.useSqlite(EmbeddedVenueFile(venue), false);
     QString error;

@@ -11,6 +11,7 @@
 #include "link/db/dberror.h"
 #include "link/db/sysset.h"
 #include "platform/core/prompter.h"
+#include "platform/ui/touchsizing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +68,7 @@ TfrmModifyKeJieCunJiu::TfrmModifyKeJieCunJiu(TSysset& sys, const TChuPinDianRec&
 
     connect(btnOk_, &QPushButton::clicked, this, &TfrmModifyKeJieCunJiu::btnOkClick);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    MakeInputsFingerSized(this);
 }
 
 void TfrmModifyKeJieCunJiu::btnOkClick() {

@@ -182,6 +182,7 @@ TfrmPiLiangTianJiaMingXi::TfrmPiLiangTianJiaMingXi(TSysset& sys, QWidget* parent
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
         footer->setText(kQuantityColumn, list_.visibleQuantity().toText(2));
     });
+    MakeInputsFingerSized(this);
 }
 
 // The grid may still commit an open editor into the rows: it goes before the rows do.

@@ -112,6 +112,7 @@ TfrmSelectWave::TfrmSelectWave(TSysset& sys, QWidget* parent)
     tvCategory->fill(LoadCategoryTree(sys));
     picker_.load();
     refreshList();
+    MakeInputsFingerSized(this);
 }
 
 void TfrmSelectWave::categoryChosen() {

@@ -8,6 +8,10 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QMenu>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -105,6 +109,8 @@ void MakeCalendarFingerSized(QCalendarWidget* calendar) {
     if (!calendar) return;
     calendar->setMinimumSize(7 * 48 + 40, 7 * kFingerSize + 48);
     for (QToolButton* button : calendar->findChildren<QToolButton*>()) MakeButtonFingerSized(button);
+    // The month button's list of months.
+    for (QMenu* menu : calendar->findChildren<QMenu*>()) MakeMenuFingerSized(menu);
     if (auto* days = calendar->findChild<QTableView*>()) {
         days->verticalHeader()->setMinimumSectionSize(kFingerSize);
         days->horizontalHeader()->setMinimumSectionSize(kFingerSize);
@@ -126,6 +132,15 @@ void MakeMenuFingerSized(QMenu* menu) {
 void MakeButtonFingerSized(QAbstractButton* button) {
     if (!button) return;
     button->setMinimumSize(std::max(kFingerSize, button->minimumWidth()), std::max(kFingerSize, button->minimumHeight()));
+}
+
+void MakeInputsFingerSized(QWidget* window) {
+    if (!window) return;
+    for (QWidget* input : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(input) || qobject_cast<QAbstractSpinBox*>(input) ||
+            qobject_cast<QRadioButton*>(input) || qobject_cast<QCheckBox*>(input))
+            input->setMinimumHeight(std::max(kFingerSize, input->minimumHeight()));
+    }
 }
 
 void TapAnywhereTogglesTick(QAbstractItemView* view) {

@@ -6,6 +6,7 @@ class QCalendarWidget;
 class QComboBox;
 class QDateEdit;
 class QMenu;
+class QWidget;
 
 namespace servora {
 
@@ -26,6 +27,8 @@ void MakeDateEditFingerSized(QDateEdit* edit);
 
 // A menu whose entries are a finger high.
 void MakeMenuFingerSized(QMenu* menu);
+// Line edits, spin boxes, radio buttons and check boxes of the window a finger high.
+void MakeInputsFingerSized(QWidget* window);
 
 // A button ("...", arrows) at least a finger wide and high.
 void MakeButtonFingerSized(QAbstractButton* button);

@@ -314,6 +314,9 @@ const QString kAskSave = u"单据已修改,是否保存?"_s;
 
 }  // namespace
 
+// Deleting a line asks first; the driver answers yes.
+const QString kAskDelete = u"是否确认删除?"_s;
+
 TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
     using O = Op;
     const QList<Case> cases = {
@@ -334,7 +337,7 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
         {"transfer: a line given other goods by RedrawLine is drawn on their batches", true,
          {{O::Add, 0, u"3"_s}, {O::Save}, {O::Goods, 0, {}, 2}, {O::Close}}, 1, u"12.00"_s, {}},
         {"transfer: delete a line, then all", true,
-         {{O::Add, 0, u"12"_s}, {O::Save}, {O::DeleteLine, 0}, {O::DeleteAll}, {O::Close}}, 0, u"0.00"_s, {}},
+         {{O::Add, 0, u"12"_s}, {O::Save}, {O::DeleteLine, 0}, {O::DeleteAll}, {O::Close}}, 0, u"0.00"_s, {kAskDelete}},
         {"transfer: a new warehouse draws the lines again, before and after the save", true,
          {{O::Add, 0, u"4"_s}, {O::Warehouse, 1}, {O::Save}, {O::Modify}, {O::Warehouse, 0}, {O::Save},
           {O::Close}},
@@ -363,7 +366,7 @@ TEST(StockDocumentEdits, EditSequencesLeaveTheDatabaseRight) {
          {{O::Loss}, {O::Add, 0, u"15"_s}, {O::Save}, {O::Close}}, 1, u"187.50"_s,
          {u"百威啤酒的报损数量大于现有库存:10.00!"_s}},
         {"profit/loss: delete a line", false,
-         {{O::Add, 0, u"3"_s}, {O::Add, 1, u"2"_s}, {O::Save}, {O::DeleteLine, 0}, {O::Close}}, 1, u"12.00"_s, {}},
+         {{O::Add, 0, u"3"_s}, {O::Add, 1, u"2"_s}, {O::Save}, {O::DeleteLine, 0}, {O::Close}}, 1, u"12.00"_s, {kAskDelete}},
         {"profit/loss: approved here, every command refused", false,
          {{O::Add, 0, u"3"_s}, {O::Save}, {O::Approve}, {O::TryEverything}, {O::Close}}, 1, u"37.50"_s,
          QStringList(5, kApprovedText)},

@@ -12,7 +12,7 @@ namespace servora::testing {
 inline void SaveScreenshot(QWidget& window, const QString& name) {
     window.show();
     QApplication::processEvents();
-    const QString dir = qEnvironmentVariable("SERVORA_SOURCE_DIR") + QStringLiteral("/docs/screenshots");
+    const QString dir = QStringLiteral(SERVORA_SOURCE_DIR) + QStringLiteral("/docs/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(window.grab().save(dir + u'/' + name));
 }

@@ -47,7 +47,10 @@ QStringList sourceLiterals() {
     QDirIterator it(QStringLiteral(SERVORA_SOURCE_DIR) + u"/src"_s, {u"*.cpp"_s, u"*.h"_s},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        QFile file(it.next());
+        const QString path = it.next();
+        // The service-speed log is a database of the station's own, not the venue's.
+        if (path.endsWith(u"/src/speed/speedlog.cpp"_s)) continue;
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(file.readAll());
         auto matches = literal.globalMatch(text);

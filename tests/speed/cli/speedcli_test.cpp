@@ -75,9 +75,9 @@ TEST_F(SpeedCommand, JsonHoldsTheLoggedDayAndTheVenuesMinuteDaysMarked) {
     EXPECT_EQ(points[1][u"groups"_s].toInt(), 4);
 
     const QJsonObject eight = row(s, u"01"_s, 20);  // the logged evening
-    EXPECT_EQ(eight[u"ticket"_s][u"median"_s].toDouble(), 105);
-    EXPECT_EQ(eight[u"ticket"_s][u"p90"_s].toDouble(), 255);
-    EXPECT_EQ(eight[u"ticket"_s][u"longest"_s].toDouble(), 300);
+    EXPECT_DOUBLE_EQ(eight[u"ticket"_s][u"median"_s].toDouble(), 105);
+    EXPECT_DOUBLE_EQ(eight[u"ticket"_s][u"p90"_s].toDouble(), 255);
+    EXPECT_DOUBLE_EQ(eight[u"ticket"_s][u"longest"_s].toDouble(), 300);
     EXPECT_EQ(eight[u"untimed"_s].toInt(), 1);
     EXPECT_EQ(eight[u"reprints"_s].toInt(), 2);
     EXPECT_FALSE(eight[u"minuteResolution"_s].toBool());

@@ -143,7 +143,7 @@ TEST_F(SpeedWindow, FitsTheCounterScreenAndEveryTargetTakesAFinger) {
                                            << window.minimumSizeHint().width() << "x"
                                            << window.minimumSizeHint().height();
     EXPECT_EQ(SmallTouchTargets(window), QStringList());
-    const QString dir = qEnvironmentVariable("SERVORA_SOURCE_DIR") + u"/docs/screenshots"_s;
+    const QString dir = QStringLiteral(SERVORA_SOURCE_DIR) + u"/docs/screenshots"_s;
     QDir().mkpath(dir);
     EXPECT_TRUE(window.grab().save(dir + u"/speed-window.png"_s));
 }

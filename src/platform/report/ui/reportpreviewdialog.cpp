@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "platform/core/prompter.h"
 #include "platform/report/reportengine.h"
@@ -70,6 +71,8 @@ void ShowReportPreview(ReportEngine& report, Prompter& prompter, QWidget* parent
         });
         QAction* exit = bar->addAction(u"退出"_s);
         QObject::connect(exit, &QAction::triggered, &dialog, &QDialog::reject);
+        // Text buttons too are a finger high.
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) button->setMinimumSize(40, 40);
     }
     dialog.exec();
     if (!failure.isEmpty()) prompter.ShowPrompt(failure);
