@@ -17,7 +17,7 @@ using namespace servora;
 
 namespace {
 
-const QString kChineseIni = u"[Server]\r\n主控IP=10.0.0.5\r\n[出品]\r\n读卡器串口号=3\r\n"_s;
+const QString kChineseIni = u"[Server]\r\n主控IP=127.0.0.1\r\n[出品]\r\n读卡器串口号=3\r\n"_s;
 
 TEST(ConfigText, TellsGbkFromUtf8AndFromNeither) {
     struct Case { const char* name; QByteArray bytes; ConfigEncoding expected; };
@@ -39,7 +39,7 @@ TEST(ConfigText, AUtf8FileLosesNoKey) {
     const QByteArray files[] = {toGbk(kChineseIni), kChineseIni.toUtf8(), "\xEF\xBB\xBF" + kChineseIni.toUtf8()};
     for (const QByteArray& bytes : files) {
         const ProfileFile ini = ProfileFile::fromBytes(bytes);
-        EXPECT_EQ(ini.readString(u"Server"_s, u"主控IP"_s, {}), u"10.0.0.5"_s);
+        EXPECT_EQ(ini.readString(u"Server"_s, u"主控IP"_s, {}), u"127.0.0.1"_s);
         EXPECT_EQ(ini.readInteger(u"出品"_s, u"读卡器串口号"_s, 1), 3);
     }
 }
