@@ -1,5 +1,7 @@
 #include "inventory/ledgerxlsx.h"
 
+#include "platform/core/xlsxworkbook.h"
+
 #include <xlsxwriter.h>
 
 #include <QList>
@@ -42,32 +44,12 @@ const char* numberFormat(LedgerFormat format) {
     return "General";
 }
 
-// Closes the workbook on every way out; close() reports the write's outcome.
-class Workbook {
-public:
-    explicit Workbook(const QString& path) : book_(workbook_new(path.toUtf8().constData())) {}
-    ~Workbook() {
-        if (book_) workbook_close(book_);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-    lxw_workbook* get() const { return book_; }
-    lxw_error close() {
-        lxw_workbook* book = book_;
-        book_ = nullptr;
-        return workbook_close(book);
-    }
-
-private:
-    lxw_workbook* book_;
-};
-
 }  // namespace
 
 bool WriteLedgerXlsx(const QString& path, const StockLedger& ledger, QString* error) {
     const QList<LedgerColumn>& columns = LedgerColumns();
     const QList<LedgerRow>& rows = ledger.rows();
-    Workbook book(path);
+    XlsxWorkbook book(path);
     if (!book.get()) {
         if (error) *error = u"无法建立文件 "_s + path;
         return false;

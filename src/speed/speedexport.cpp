@@ -1,5 +1,7 @@
 #include "speed/speedexport.h"
 
+#include "platform/core/xlsxworkbook.h"
+
 #include <xlsxwriter.h>
 
 #include <QJsonArray>
@@ -83,26 +85,6 @@ QJsonObject SpeedSummaryJson(const SpeedSummary& summary, const SpeedPeriod& per
 
 namespace {
 
-// Closes the workbook on every way out; close() reports the write's outcome.
-class Workbook {
-public:
-    explicit Workbook(const QString& path) : book_(workbook_new(path.toUtf8().constData())) {}
-    ~Workbook() {
-        if (book_) workbook_close(book_);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-    lxw_workbook* get() const { return book_; }
-    lxw_error close() {
-        lxw_workbook* book = book_;
-        book_ = nullptr;
-        return workbook_close(book);
-    }
-
-private:
-    lxw_workbook* book_;
-};
-
 void writeText(lxw_worksheet* sheet, int row, int column, const QString& text, lxw_format* format = nullptr) {
     worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                            text.toUtf8().constData(), format);
@@ -126,7 +108,7 @@ void writeWait(lxw_worksheet* sheet, int row, int column, const WaitFigures& f, 
 }  // namespace
 
 bool WriteSpeedXlsx(const QString& path, const SpeedSummary& summary, const SpeedPeriod& period, QString* error) {
-    Workbook book(path);
+    XlsxWorkbook book(path);
     if (!book.get()) {
         if (error) *error = u"无法创建文件 "_s + path;
         return false;
