@@ -44,10 +44,12 @@ setup() {
 }
 
 # ccache, where the machine has it, lets several checkouts of the tree share compiled objects
-# (paths are taken relative to the checkout).
+# (paths are taken relative to the checkout; the build folder's own path is left out of the
+# key, so a second checkout's debug objects reuse the first one's).
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$here"
+  export CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 

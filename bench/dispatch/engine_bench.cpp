@@ -100,14 +100,14 @@ struct EngineVenue {
     // One complete group of two items, committed in one transaction as a terminal does.
     void order(int group) {
         TSysset& sys = station.sys();
-        sys.acOkSys.beginTransaction();
+        sys.venueDb.beginTransaction();
         for (int i = 0; i < 2; ++i)
             station.insert(u"Folio"_s, {{"MT_ID", u"M1"_s}, {"F_InputGroupID", kHistoryGroups + group},
                                         {"F_InputGroupCount", 2}, {"F_PrinterNo", u"01"_s},
                                         {"F_FoodName", u"果盘"_s}, {"F_Price", u"38"_s},
                                         {"F_Quantity", u"1"_s}, {"F_Flag", u"N"_s},
                                         {"F_InputTime", u"2026-03-14 20:29:00"_s}});
-        sys.acOkSys.commit();
+        sys.venueDb.commit();
     }
 };
 

@@ -14,8 +14,8 @@ WaitingWork ReadWaitingWork(TSysset& sys, const QStringList& printerNos) {
     if (printerNos.isEmpty()) return work;
     // The same count the dispatch engine and `servora-admin status` make for the point.
     const DispatchStatements statements(DispatchMode::fromSettings(sys), printerNos,
-                                        sys.TransFoodLocate, sys.acOkSys.dialect());
-    const PendingWork pending = ReadPendingWork(sys.acOkSys, statements);
+                                        sys.TransFoodLocate, sys.venueDb.dialect());
+    const PendingWork pending = ReadPendingWork(sys.venueDb, statements);
     work.groups = pending.groups;
     work.rows = pending.rows;
     work.oldestInput = pending.oldestInput;

@@ -62,7 +62,7 @@ LegendIndex LegendOf(const TRoomState& room) {
 
 QStringList LoadRegionChoices(TSysset& sys) {
     QStringList choices{u"本出品区域"_s, u"全部区域"_s};
-    SqlQuery q(sys.acOkSys, u"Select * from RoomRegion"_s);
+    SqlQuery q(sys.venueDb, u"Select * from RoomRegion"_s);
     if (SafeOpen(sys, q)) {
         while (q.next()) choices << q.text(u"RR_Name"_s);
     }
@@ -71,7 +71,7 @@ QStringList LoadRegionChoices(TSysset& sys) {
 
 bool ReleaseRoom(TSysset& sys, const QString& roomNo) {
     try {
-        SqlQuery q(sys.acOkSys,
+        SqlQuery q(sys.venueDb,
                    u"Update OK_Room Set R_Flag=0,R_IfLocked=0,R_LockClerk='',R_Services0=Null,"
                    u"R_Services1=Null,R_Services2=Null,R_Services3=Null,R_ServiceFlag=0  Where R_No=?"_s);
         q.bind(roomNo).exec();
@@ -116,7 +116,7 @@ QString RoomBoard::areaCondition(QList<QVariant>& values) const {
     }
     if (sys_.ShouKuanHuiZongFlag && sys_.HallPayMode == 1 && !sys_.TransFoodLocate.isEmpty()) {
         const LocationCondition same =
-            LocationEquals(sys_.acOkSys.dialect(), u"R_TransFoodLocate"_s, sys_.TransFoodLocate);
+            LocationEquals(sys_.venueDb.dialect(), u"R_TransFoodLocate"_s, sys_.TransFoodLocate);
         values << same.values;
         return u" And ( "_s + same.text + u')';
     }
@@ -126,7 +126,7 @@ QString RoomBoard::areaCondition(QList<QVariant>& values) const {
 }
 
 QString RoomBoard::roomQueryText(QList<QVariant>* values) const {
-    const QString nl = sys_.acOkSys.dialect().nolock();
+    const QString nl = sys_.venueDb.dialect().nolock();
     QList<QVariant> bound;
     bound << BusinessDate(sys_);
     QStringList lines;
@@ -166,7 +166,7 @@ QString RoomBoard::roomQueryText(QList<QVariant>* values) const {
 
 RoomBoard::LoadResult RoomBoard::FillGrid(int page) {
     LoadMark mark(loading_);
-    if (!sys_.acOkSys.isOpen()) return LoadResult::ConnectionClosed;
+    if (!sys_.venueDb.isOpen()) return LoadResult::ConnectionClosed;
     try {
         QList<QVariant> values;
         const QString sql = roomQueryText(&values);
@@ -175,7 +175,7 @@ RoomBoard::LoadResult RoomBoard::FillGrid(int page) {
         QList<RoomRow> rows;
         std::optional<RoomRowReader> reader;
         {
-            SqlQuery qryRoomStatu(sys_.acOkSys, sql);
+            SqlQuery qryRoomStatu(sys_.venueDb, sql);
             for (const QVariant& v : values) qryRoomStatu.bind(v);
             if (!SafeOpen(sys_, qryRoomStatu)) return LoadResult::QueryFailed;
             reader.emplace(qryRoomStatu.record());
@@ -255,7 +255,7 @@ void RoomBoard::cancelOverdueReservation(const TRoomState& room, const RoomRowRe
     if (!cancelAt.isValid()) return;
     const QDateTime now = ServerNow(sys_);
     if (now < cancelAt) return;
-    SqlQuery cancel(sys_.acOkSys,
+    SqlQuery cancel(sys_.venueDb,
                     u"Update Master Set MT_State='C' ,MT_CancelReserveClerk='系统自动' ,"
                     u"MT_CancelReserveDateTime=? Where R_No=? And MT_State='R'"_s);
     cancel.bind(now.toString(u"yyyy-MM-dd hh:mm"_s)).bind(room.RoomNo).exec();
@@ -282,8 +282,8 @@ std::array<QString, 2> RoomCountStatements(const SqlDialect& dialect) {
 }
 
 bool RoomBoard::readCounts(RoomCounts& counts) {
-    const std::array<QString, 2> statements = RoomCountStatements(sys_.acOkSys.dialect());
-    SqlQuery q(sys_.acOkSys, statements[0]);
+    const std::array<QString, 2> statements = RoomCountStatements(sys_.venueDb.dialect());
+    SqlQuery q(sys_.venueDb, statements[0]);
     if (!SafeOpen(sys_, q)) return false;
     if (q.next()) {
         counts.OpenedCur = sumColumn(q, u"CountOpenedCur"_s);

@@ -221,7 +221,7 @@ bool LoadRoomBoardStyle(TSysset& sys, const QString& mainFormSetId, RoomBoardSty
         style = RoomBoardStyle::rowMissing(style);
         return true;
     }
-    SqlQuery q(sys.acOkSys, u"Select * from Sys_MainFormSet Where MFS_ID=?"_s);
+    SqlQuery q(sys.venueDb, u"Select * from Sys_MainFormSet Where MFS_ID=?"_s);
     q.bind(*id);
     if (!SafeOpen(sys, q)) return false;
     if (q.next())

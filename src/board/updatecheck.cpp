@@ -66,7 +66,7 @@ void CheckForUpdate(TSysset& sys, const QString& executableName, const UpdateChe
         AppendErrorLine(sys.LogDir, sys.clock().now(), u"CheckForUpdate Error:"_s, details);
     };
     if (QFileInfo(program).isFile() && QFileInfo(library).isFile()) {
-        const SplitConnection connection = SplitOutPassword(sys.acOkSys.connectionString());
+        const SplitConnection connection = SplitOutPassword(sys.venueDb.connectionString());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromUtf16(kUpdaterPasswordVariable), connection.password);
         if (!actions.start(program, {QFileInfo(executableName).fileName(), connection.withoutPassword},

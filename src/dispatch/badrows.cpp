@@ -73,7 +73,7 @@ ReadItemRows SortItemRows(const QList<QSqlRecord>& records) {
 }
 
 QList<BadRow> FindBadRowsOfMaster(TSysset& sys, const QString& masterId) {
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select F_ID, F_FoodName, F_Price, F_Quantity, F_DisRate, F_Price * F_Quantity * "
                u"F_DisRate F_Money From Folio Where (MT_ID=?) Order By F_ID"_s);
     q.bind(masterId).exec();

@@ -82,7 +82,7 @@ void DispatchCycle::tick() {
     // While the link to the venue database is down the status bar says so; ticks wait
     // quietly for the main server's announcement to reopen it instead of raising the same
     // error every 800 ms.
-    if (!sys_.acOkSys.isOpen()) return;
+    if (!sys_.venueDb.isOpen()) return;
     guarded([this] { runTick(); });
 }
 
@@ -120,7 +120,7 @@ void DispatchCycle::guarded(const std::function<void()>& body) {
         // the link healer to open again; the error itself is still reported once.
         if (e.isGeneralFailure()) {
             WriteSqlErrorLog(sys_.LogDir, e.statement());
-            sys_.acOkSys.close();
+            sys_.venueDb.close();
             throw;
         }
         // A lock held elsewhere or a full disk says nothing about the group: the tick gives
@@ -184,7 +184,7 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
         // marked later, never printed again and never set aside.
         if (e.isGeneralFailure()) {
             WriteSqlErrorLog(sys_.LogDir, e.statement());
-            sys_.acOkSys.close();
+            sys_.venueDb.close();
         }
         noteDatabaseFault(e);
         return false;
@@ -264,7 +264,7 @@ void DispatchCycle::updateSetAsideText() {
 
 int DispatchCycle::countGroup(const DispatchStatements& statements, const QVariant& inputGroupId) {
     const SqlPart count = statements.groupCount(inputGroupId);
-    SqlQuery q(sys_.acOkSys, count.text);
+    SqlQuery q(sys_.venueDb, count.text);
     count.bindTo(q);
     q.exec();
     const int present = q.next() ? q.toInt(u"DetailCount"_s) : 0;
@@ -292,12 +292,12 @@ bool DispatchCycle::groupReady(const DispatchStatements& statements, const QSqlR
 
 DispatchStatements DispatchCycle::statements() const {
     return DispatchStatements(DispatchMode::fromSettings(sys_), PrinterNos, sys_.TransFoodLocate,
-                              sys_.acOkSys.dialect());
+                              sys_.venueDb.dialect());
 }
 
 void DispatchCycle::runTick() {
     const DispatchStatements statements = this->statements();
-    DbConnection& db = sys_.acOkSys;
+    DbConnection& db = sys_.venueDb;
 
     // Groups already printed are marked first; nothing new prints while one waits.
     if (!markJournalledGroups(statements)) return;
@@ -552,7 +552,7 @@ void DispatchCycle::windowAnswered(quint64 token, ModalResult result) {
 }
 
 ReadItemRows DispatchCycle::readItems(const SqlPart& query) {
-    SqlQuery q(sys_.acOkSys, query.text);
+    SqlQuery q(sys_.venueDb, query.text);
     query.bindTo(q);
     q.exec();
     QList<QSqlRecord> records;
@@ -597,7 +597,7 @@ void DispatchCycle::refreshPrintedList() { refreshPrintedList(statements()); }
 
 void DispatchCycle::refreshPrintedList(const DispatchStatements& statements) {
     const SqlPart list = statements.printedList();
-    SqlQuery q(sys_.acOkSys, list.text);
+    SqlQuery q(sys_.venueDb, list.text);
     list.bindTo(q);
     q.exec();
     printedRows_ = q.fetchAll();

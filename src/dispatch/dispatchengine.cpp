@@ -24,12 +24,12 @@ DispatchEngine::DispatchEngine(TSysset& sys, QObject* parent)
     DispatchScheduler::Hooks hooks;
     hooks.mayLook = [this] {
         return tickTimer_.isActive() && !cycle_.AutoPrintPaused && !cycle_.AutoPrintBusy &&
-               sys_.acOkSys.isOpen();
+               sys_.venueDb.isOpen();
     };
     hooks.readMarker = [this]() -> std::optional<PendingMarker> {
         try {
             const DispatchStatements statements(DispatchMode::fromSettings(sys_), cycle_.PrinterNos,
-                                                sys_.TransFoodLocate, sys_.acOkSys.dialect());
+                                                sys_.TransFoodLocate, sys_.venueDb.dialect());
             lastMarker_ = ReadPendingMarker(sys_, statements);
         } catch (const std::invalid_argument&) {
             lastMarker_.reset();  // a profile the tick refuses; the tick reports it
@@ -83,9 +83,9 @@ void DispatchEngine::setPaused(bool paused) {
 }
 
 void DispatchEngine::useConnection(const DbConnection::Target& target) {
-    if (sys_.acOkSys.target() == target) return;
-    sys_.acOkSys.useTarget(target);
-    sys_.acOkSys.open();
+    if (sys_.venueDb.target() == target) return;
+    sys_.venueDb.useTarget(target);
+    sys_.venueDb.open();
     publishStatus(false);
 }
 
@@ -96,10 +96,10 @@ bool DispatchEngine::workWaiting() const {
 void DispatchEngine::runTick() {
     // A connection the engine lost is opened again on the safety net's pace: the window
     // thread's link healer says to staff why and when.
-    if (!sys_.acOkSys.isOpen() && !sys_.acOkSys.target().driver.isEmpty() &&
+    if (!sys_.venueDb.isOpen() && !sys_.venueDb.target().driver.isEmpty() &&
         (!sinceReopen_.isValid() || sinceReopen_.elapsed() >= kSafetyNetMs)) {
         sinceReopen_.start();
-        sys_.acOkSys.open();
+        sys_.venueDb.open();
     }
     const bool wasPaused = cycle_.AutoPrintPaused;
     try {
@@ -121,7 +121,7 @@ void DispatchEngine::refreshStatus() { publishStatus(!countIsFresh()); }
 
 void DispatchEngine::publishStatus(bool count) {
     DispatchStatus status = status_;
-    status.linkDown = !sys_.acOkSys.isOpen();
+    status.linkDown = !sys_.venueDb.isOpen();
     status.paused = cycle_.AutoPrintPaused;
     status.groupWaitCount = cycle_.GroupWaitCount;
     status.setAsideText = cycle_.setAsideText();
@@ -146,8 +146,8 @@ void DispatchEngine::publishStatus(bool count) {
     if (count && !status.linkDown && !cycle_.PrinterNos.isEmpty()) {
         try {
             const DispatchStatements statements(DispatchMode::fromSettings(sys_), cycle_.PrinterNos,
-                                                sys_.TransFoodLocate, sys_.acOkSys.dialect());
-            const PendingWork work = ReadPendingWork(sys_.acOkSys, statements);
+                                                sys_.TransFoodLocate, sys_.venueDb.dialect());
+            const PendingWork work = ReadPendingWork(sys_.venueDb, statements);
             status.countKnown = true;
             status.waitingGroups = work.groups;
             status.oldestWaiting = work.oldestInput;
@@ -158,8 +158,8 @@ void DispatchEngine::publishStatus(bool count) {
         } catch (const DbError& e) {
             // A lock or a full disk keeps the last count; a lost link closes the
             // connection for the healer, as every query of the station does.
-            if (e.isGeneralFailure()) sys_.acOkSys.close();
-            status.linkDown = !sys_.acOkSys.isOpen();
+            if (e.isGeneralFailure()) sys_.venueDb.close();
+            status.linkDown = !sys_.venueDb.isOpen();
         } catch (const std::invalid_argument&) {
             // A profile the tick refuses: the tick reports it.
         }

@@ -43,7 +43,7 @@ struct DispatchRunner::Context {
 };
 
 DispatchRunner::Mode DispatchRunner::modeFor(const TSysset& sys) {
-    const DbConnection::Target target = sys.acOkSys.target();
+    const DbConnection::Target target = sys.venueDb.target();
     const bool memory = target.backend == DbBackend::Sqlite &&
                         (target.sqlitePath.isEmpty() || target.sqlitePath == u":memory:"_s);
     return memory ? Mode::WindowThread : Mode::OwnThread;
@@ -61,14 +61,14 @@ DispatchRunner::DispatchRunner(TSysset& sys, Mode mode, QObject* parent) : QObje
     anchor_->moveToThread(thread_.get());
     thread_->start();
     const StationSettings settings = sys.settings();
-    const DbConnection::Target target = sys.acOkSys.target();
+    const DbConnection::Target target = sys.venueDb.target();
     Clock& clock = sys.clock();
     QMetaObject::invokeMethod(
         anchor_,
         [this, &clock, &settings, &target] {
             context_ = std::make_unique<Context>(clock, settings);
-            context_->sys.acOkSys.useTarget(target);
-            context_->sys.acOkSys.open();
+            context_->sys.venueDb.useTarget(target);
+            context_->sys.venueDb.open();
         },
         Qt::BlockingQueuedConnection);
     engine_ = &context_->engine;
@@ -94,7 +94,7 @@ void DispatchRunner::sync() {
 void DispatchRunner::applySettings() {
     if (!thread_) return;  // the engine works on the station's own context
     const StationSettings settings = sys_.settings();
-    const DbConnection::Target target = sys_.acOkSys.target();
+    const DbConnection::Target target = sys_.venueDb.target();
     post([settings, target](DispatchEngine& engine) {
         engine.sys().settings() = settings;
         engine.useConnection(target);

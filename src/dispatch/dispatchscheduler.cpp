@@ -60,12 +60,12 @@ DispatchScheduler* ScheduleDispatch(TSysset& sys, DispatchCycle& cycle, QTimer* 
     DispatchScheduler::Hooks hooks;
     hooks.mayLook = [&sys, &cycle, tickTimer] {
         return tickTimer->isActive() && !cycle.AutoPrintPaused && !cycle.AutoPrintBusy &&
-               sys.acOkSys.isOpen();
+               sys.venueDb.isOpen();
     };
     hooks.readMarker = [&sys, &cycle]() -> std::optional<PendingMarker> {
         try {
             const DispatchStatements statements(DispatchMode::fromSettings(sys), cycle.PrinterNos,
-                                                sys.TransFoodLocate, sys.acOkSys.dialect());
+                                                sys.TransFoodLocate, sys.venueDb.dialect());
             return ReadPendingMarker(sys, statements);
         } catch (const std::invalid_argument&) {
             return std::nullopt;  // a profile the tick refuses; the tick reports it

@@ -40,7 +40,7 @@ MasterSums readMasterSums(TSysset& sys, const QString& masterId, const QList<Bad
         values << row.F_ID;
     }
     if (!without.isEmpty()) without += u"))"_s;
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select Sum(Case When F_Flag='P' then F_Price else 0 end) PayedMoney, "
                u"Sum(Case When (F_IfLowLimitRoomPrice=1) And (F_IfPackChild=0) And (F_Flag='N') "
                u"then F_Price * F_Quantity * F_DisRate else 0 end) DXNHJ, "

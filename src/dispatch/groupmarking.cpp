@@ -40,7 +40,7 @@ QList<qint64> GroupMarking::mark(const DispatchStatements& statements, const Pen
     const DispatchStatements::Runner runner{mark.PrintGroupID, mark.RunnerNo, mark.RunnerName};
     const QList<SqlPart> writes = statements.writeBack(mark.itemIds, runner, mark.PrintPointNo,
                                                        [this] { return ServerNowText(sys_); });
-    DbConnection& db = sys_.acOkSys;
+    DbConnection& db = sys_.venueDb;
     Transaction transaction(db);
     const QList<qint64> taken = ReadTakenItems(db, statements, mark);
     for (const SqlPart& write : writes) {

@@ -18,7 +18,7 @@ SqlPart PendingMarkerStatement(const DispatchStatements& statements) {
 
 std::optional<PendingMarker> ReadPendingMarker(TSysset& sys, const DispatchStatements& statements) {
     const SqlPart statement = PendingMarkerStatement(statements);
-    SqlQuery q(sys.acOkSys, statement.text);
+    SqlQuery q(sys.venueDb, statement.text);
     statement.bindTo(q);
     if (!SafeOpen(sys, q) || !q.next()) return std::nullopt;
     PendingMarker marker;

@@ -79,7 +79,7 @@ SqlPart PointStatusStatements::printedCount(const QString& pointNo) {
 }
 
 QList<PointStatus> ReadPointStatuses(TSysset& sys, const QDateTime& now) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     QList<QSqlRecord> points;
     {
         SqlQuery q(db, u"Select PFS_No, PFS_Name, PFS_SetCode, PFS_IfMixPrint, PFS_MixPrintTimes, "

@@ -42,7 +42,7 @@ int drawNumber(DbConnection& db, const QString& key) {
 }  // namespace
 
 int DrawPrintGroupID(TSysset& sys, const QString& key) {
-    return key.isEmpty() ? 0 : drawNumber(sys.acOkSys, key);
+    return key.isEmpty() ? 0 : drawNumber(sys.venueDb, key);
 }
 
 int GetPrintGroupID(TSysset& sys, const QString& key, bool* metLock) {

@@ -36,7 +36,7 @@ bool PrintPointLogin::DateFormatIsSound() {
 bool PrintPointLogin::loadPrintPoints() {
     rows_.clear();
     entries_.clear();
-    SqlQuery query(sys_.acOkSys, u"Select * from PrintFoodSet"_s);
+    SqlQuery query(sys_.venueDb, u"Select * from PrintFoodSet"_s);
     if (!SafeOpen(sys_, query)) return false;
     rows_ = query.fetchAll();
     for (const QSqlRecord& row : rows_)
@@ -90,7 +90,7 @@ PrintPointLogin::Result PrintPointLogin::loginByNumber(const QString& number,
     if (!styleId.isEmpty() && !styleNumber) {
         result.style = StyleSource::RowMissing;
     } else if (styleNumber) {
-        SqlQuery style(sys_.acOkSys, u"Select * from Sys_MainFormSet Where MFS_ID=?"_s);
+        SqlQuery style(sys_.venueDb, u"Select * from Sys_MainFormSet Where MFS_ID=?"_s);
         style.bind(*styleNumber);
         if (!SafeOpen(sys_, style)) {
             result.outcome = Outcome::StyleSetUnreadable;

@@ -48,7 +48,7 @@ QStringList PrintPointOverlapWarnings(const QList<PrintPointPrinters>& points, c
 }
 
 QList<PrintPointPrinters> ReadPrintPointPrinters(TSysset& sys, int hallPayMode) {
-    SqlQuery q(sys.acOkSys, u"Select PFS_No, PFS_Name, PFS_SetCode, PFS_IfMixPrint, PFS_MixPrintTimes, "
+    SqlQuery q(sys.venueDb, u"Select PFS_No, PFS_Name, PFS_SetCode, PFS_IfMixPrint, PFS_MixPrintTimes, "
                             u"PFS_ShouKuanHuiZongFlag From PrintFoodSet Order By PFS_No"_s);
     q.exec();
     QList<PrintPointPrinters> points;

@@ -16,8 +16,8 @@ QString text(const QString& value) { return value.isNull() ? u""_s : value; }
 }  // namespace
 
 ReprintStatements::ReprintStatements(const TSysset& sys, const QStringList& printerNos)
-    : statements_(DispatchMode::fromSettings(sys), printerNos, sys.TransFoodLocate, sys.acOkSys.dialect()),
-      dialect_(sys.acOkSys.dialect()),
+    : statements_(DispatchMode::fromSettings(sys), printerNos, sys.TransFoodLocate, sys.venueDb.dialect()),
+      dialect_(sys.venueDb.dialect()),
       printPointNo_(text(sys.PrintPointNo)),
       transFoodLocate_(text(sys.TransFoodLocate)) {}
 
@@ -79,7 +79,7 @@ bool ReprintGroup(TSysset& sys, const TicketOutput& output, const QStringList& p
     if (request.printGroupId.trimmed().isEmpty() || !output.canvas) return false;
     const ReprintStatements statements(sys, printerNos);
     const SqlPart statement = statements.reprintQuery(request.printGroupId.trimmed(), request.forViewer);
-    SqlQuery q(sys.acOkSys, statement.text);
+    SqlQuery q(sys.venueDb, statement.text);
     statement.bindTo(q);
     q.exec();
     const QList<QSqlRecord> rows = q.fetchAll();
@@ -141,7 +141,7 @@ QList<QSqlRecord> FilterPrintedRows(const QList<QSqlRecord>& rows, const QString
 
 QStringList PrintedFolioRooms(TSysset& sys) {
     QStringList rooms{QString::fromUtf16(kAllRooms)};
-    SqlQuery q(sys.acOkSys, u"Select R_No From Ok_Room  Where (R_LimitToVod=0)"_s);
+    SqlQuery q(sys.venueDb, u"Select R_No From Ok_Room  Where (R_LimitToVod=0)"_s);
     q.exec();
     while (q.next()) rooms << q.text(u"R_No"_s);
     return rooms;
@@ -149,7 +149,7 @@ QStringList PrintedFolioRooms(TSysset& sys) {
 
 QList<QSqlRecord> LoadPrintedFolio(TSysset& sys, const QStringList& printerNos) {
     const SqlPart statement = ReprintStatements(sys, printerNos).printedList();
-    SqlQuery q(sys.acOkSys, statement.text);
+    SqlQuery q(sys.venueDb, statement.text);
     statement.bindTo(q);
     q.exec();
     return q.fetchAll();

@@ -9,7 +9,7 @@ namespace servora {
 
 RunnerVerdict CheckRunnerClerk(TSysset& sys, const QString& cardNumber, Money amountDue) {
     RunnerVerdict verdict;
-    SqlQuery clerk(sys.acOkSys,
+    SqlQuery clerk(sys.venueDb,
                    u"Select C_No,C_CreditMoney,C_LimitRoomsOfHall,C_Name,C_Rights_TransFood "
                    u"from Clerk Where C_CardNo=?"_s);
     clerk.bind(cardNumber.trimmed()).exec();
@@ -51,8 +51,8 @@ RunnerVerdict CheckRunnerClerk(TSysset& sys, const QString& cardNumber, Money am
 }
 
 int OpenPayFirstRooms(TSysset& sys, const QString& runnerNo) {
-    const QString nolock = sys.acOkSys.dialect().nolock();
-    SqlQuery q(sys.acOkSys,
+    const QString nolock = sys.venueDb.dialect().nolock();
+    SqlQuery q(sys.venueDb,
                u"Select Count(Distinct MT.MT_ID) OpenRooms From Master MT"_s + nolock +
                    u" INNER JOIN Folio F"_s + nolock +
                    u" ON MT.MT_ID=F.MT_ID Where (MT.MT_SettleMode=1) And (F.F_TransClerkNo=?) "

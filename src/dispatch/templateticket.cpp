@@ -52,7 +52,7 @@ QString repeatName(bool reprint, bool isReturn) {
 
 // The design bytes of a ticket design, read afresh; false when there are none.
 bool readDesign(TSysset& sys, const char16_t* number, QVariant* bytes) {
-    const std::optional<StoredDesignRow> row = ReadStoredDesign(sys.acOkSys, QString::fromUtf16(number));
+    const std::optional<StoredDesignRow> row = ReadStoredDesign(sys.venueDb, QString::fromUtf16(number));
     if (!row || !row->hasDesign()) return false;
     *bytes = row->RD_DesignData;
     return true;
@@ -92,7 +92,7 @@ ReportDataset TicketItemsDataset(const QList<GroupItem>& items) {
 }
 
 ReportStatement TemplateItemsStatement(const TSysset& sys, const QList<GroupItem>& items) {
-    const SqlDialect& d = sys.acOkSys.dialect();
+    const SqlDialect& d = sys.venueDb.dialect();
     ReportStatement st;
     QStringList marks;
     for (const GroupItem& item : items) {
@@ -177,7 +177,7 @@ void PrintTicketByTemplate(TSysset& sys, ReportEngine& engine, const TemplateTic
 }
 
 void PrintTicketByTemplate(TSysset& sys, ReportPrinter& printer, const TemplateTicketArgs& args) {
-    SqlReportDataSource data(sys.acOkSys);
+    SqlReportDataSource data(sys.venueDb);
     ReportEngine engine(&data, sys.clock(), &printer);
     PrintTicketByTemplate(sys, engine, args);
 }

@@ -37,7 +37,7 @@ void ViewFolio::open(const QString& masterId) {
     header_ = ViewFolioHeader();
     QString vipType;
     {
-        SqlQuery q(sys_.acOkSys, u"Select RT_Name,R_No,MT_TransInRoomNo,MT_SettleMode,MT_VIPTypeNo,MT_MobileNo,MT_Note,"
+        SqlQuery q(sys_.venueDb, u"Select RT_Name,R_No,MT_TransInRoomNo,MT_SettleMode,MT_VIPTypeNo,MT_MobileNo,MT_Note,"
                                  u"MT_ReserveClerks,MT_CheckInDateTime, MT_LowLimitMoney,MT_FoodMoneyInLowlimitAfterDis,"
                                  u"MT_FoodMoney,MT_FoodMoneyNoSettleAfterDis From RoomType RT INNER JOIN Master MT ON "
                                  u"RT.RT_ID=MT.RT_ID  Where MT_ID=?"_s);
@@ -59,7 +59,7 @@ void ViewFolio::open(const QString& masterId) {
         }
     }
     if (!vipType.isEmpty()) {
-        SqlQuery q(sys_.acOkSys, u"Select VCT_Name From VipCardType  Where VCT_No=?"_s);
+        SqlQuery q(sys_.venueDb, u"Select VCT_Name From VipCardType  Where VCT_No=?"_s);
         q.bind(vipType).exec();
         if (q.next()) header_.VipType = q.text(u"VCT_Name"_s);
     }
@@ -72,8 +72,8 @@ void ViewFolio::setDetail(bool detail) {
 }
 
 void ViewFolio::reload() {
-    const SqlDialect& d = sys_.acOkSys.dialect();
-    SqlQuery q(sys_.acOkSys);
+    const SqlDialect& d = sys_.venueDb.dialect();
+    SqlQuery q(sys_.venueDb);
     if (!detail_) {
         q.setSql(u"Select Min(F_ID) F_ID,MT.MT_State,MT.MT_ReserveClerk,MT_PreSettleFlag,FD_No,F_FoodName,F_Price,"
                  u"Sum(F_Quantity) F_Quantity,F_Monad, Sum(F_Price*F_Quantity*F_DisRate) F_Money,0 CanReturnQuantity,"

@@ -111,7 +111,7 @@ bool BatchAddList::setup(const QString& holder, HolderKind kind, OutMode mode) {
     mode_ = kind == HolderKind::Bar ? OutMode::Fifo : mode;
 
     QList<QVariant> values;
-    SqlQuery q(sys_.acOkSys, statement(&values));
+    SqlQuery q(sys_.venueDb, statement(&values));
     for (const QVariant& v : values) q.bind(v);
     if (!SafeOpen(sys_, q)) {
         holder_ = oldHolder;

@@ -46,10 +46,10 @@ int raiseCounter(DbConnection& db, const QString& key, const QString& date) {
 
 QString GetStockBillNo(TSysset& sys, const QString& prefix, const QString& date) {
     if (date.isEmpty()) return {};
-    if (!sys.acOkSys.isOpen()) return {};
+    if (!sys.venueDb.isOpen()) return {};
     const QString key = StockBillCounterKey(prefix, date);
     int number = 0;
-    if (!SafePost(sys, [&] { number = raiseCounter(sys.acOkSys, key, date); })) return {};
+    if (!SafePost(sys, [&] { number = raiseCounter(sys.venueDb, key, date); })) return {};
     return key + QString::number(number).rightJustified(3, u'0');
 }
 

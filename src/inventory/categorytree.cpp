@@ -27,7 +27,7 @@ void addChildren(CategoryNode& node, const ChildrenByParent& children, int depth
 }  // namespace
 
 CategoryTree LoadCategoryTree(TSysset& sys) {
-    SqlQuery q(sys.acOkSys, u"Select HPLB_ID,HPLB_Name,HPLB_BianMaDengJi,HPLB_ShangJiBianMa "
+    SqlQuery q(sys.venueDb, u"Select HPLB_ID,HPLB_Name,HPLB_BianMaDengJi,HPLB_ShangJiBianMa "
                             u"from CK_HuoPinLeiBie Order By HPLB_ID"_s);
     q.exec();
     QList<TMyRec> topLevel;

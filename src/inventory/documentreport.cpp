@@ -11,7 +11,7 @@ namespace servora {
 
 bool PrepareStockDocumentReport(TSysset& sys, ReportEngine& engine, const QString& designNo,
                                 const QString& venueName, int documentId) {
-    SqlQuery q(sys.acOkSys, u"Select * from Sys_ReportDesign Where RD_No=?"_s);
+    SqlQuery q(sys.venueDb, u"Select * from Sys_ReportDesign Where RD_No=?"_s);
     q.bind(designNo).exec();
     if (!q.next()) return false;
     const QVariant design = q.value(u"RD_DesignData"_s);

@@ -62,7 +62,7 @@ void bindHeader(SqlQuery& q, const StockDocumentHeader& h) {
 }  // namespace
 
 QList<StockDocumentRow> LoadTransferDocuments(TSysset& sys) {
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select DJ.*,CK.CK_Name,PFS.PFS_Name, Case When DJ.DJ_FangXiang=-1 then '退拨' "
                u"else '拨出' end FangXiang from CK_DanJu DJ INNER JOIN PrintFoodSet PFS ON "
                u"(DJ_ChuPinDianNo=PFS.PFS_No) INNER JOIN CK_CangKu CK ON (CK.CK_No=DJ.DJ_CangKuNo) "
@@ -74,7 +74,7 @@ QList<StockDocumentRow> LoadTransferDocuments(TSysset& sys) {
 }
 
 QList<StockDocumentRow> LoadProfitLossDocuments(TSysset& sys) {
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select DJ.*,CK.CK_Name, Case When DJ.DJ_FangXiang=-1 then '报损' else '报盈' end "
                u"FangXiang from CK_DanJu DJ,CK_CangKu CK Where DJ.DJ_CangKuNo=CK.CK_No And "
                u"DJ_DanJuLeiBie=5 And DJ_JieZhuanBiaoZhi=0 Union all Select DJ.*,PFS.PFS_Name CK_Name,"
@@ -85,7 +85,7 @@ QList<StockDocumentRow> LoadProfitLossDocuments(TSysset& sys) {
 }
 
 GoodsInfo LookUpGoods(TSysset& sys, int goodsNo) {
-    SqlQuery q(sys.acOkSys, u"Select HP_Name,HP_GuiGe,HP_DanWei,HP_LastOutPrice from CK_HuoPin "
+    SqlQuery q(sys.venueDb, u"Select HP_Name,HP_GuiGe,HP_DanWei,HP_LastOutPrice from CK_HuoPin "
                             u"Where HP_No=?"_s);
     q.bind(goodsNo).exec();
     GoodsInfo info;
@@ -116,7 +116,7 @@ QStringList TransferSaveWarnings(TSysset& sys, const StockDocumentHeader& header
 
 int SaveNewStockDocument(TSysset& sys, int kind, const StockDocumentHeader& header,
                          const QList<StockLine>& lines, const QDateTime& started, QString* number) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     const bool transfer = kind == static_cast<int>(StockDocumentKind::Transfer);
     // The number is drawn first, in its own transaction: a numbering failure leaves it
     // empty and the save goes on; a failed save leaves only a gap in the day's numbers.
@@ -144,7 +144,7 @@ int SaveNewStockDocument(TSysset& sys, int kind, const StockDocumentHeader& head
 }
 
 QStringList SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDocumentHeader& header) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     Transaction tx(db);
     LockUnapprovedDocument(db, documentId);
     SqlQuery before(db, u"Select DJ_DanJuLeiBie,DJ_CangKuNo From CK_DanJu Where DJ_ID=?"_s);
@@ -184,13 +184,13 @@ QStringList SaveStockDocumentHeader(TSysset& sys, int documentId, const StockDoc
 }
 
 bool HasDraws(TSysset& sys, int lineId) {
-    SqlQuery q(sys.acOkSys, u"Select Count(*) N From CK_ChuKuMingXi Where DJMX_ID=?"_s);
+    SqlQuery q(sys.venueDb, u"Select Count(*) N From CK_ChuKuMingXi Where DJMX_ID=?"_s);
     q.bind(lineId).exec();
     return q.next() && q.toInt(u"N"_s) > 0;
 }
 
 Money DrawnAmountOfLine(TSysset& sys, int lineId) {
-    SqlQuery q(sys.acOkSys, u"Select Coalesce(Sum(CKMX_JinE),0) JinE From CK_ChuKuMingXi Where DJMX_ID=?"_s);
+    SqlQuery q(sys.venueDb, u"Select Coalesce(Sum(CKMX_JinE),0) JinE From CK_ChuKuMingXi Where DJMX_ID=?"_s);
     q.bind(lineId).exec();
     return q.next() ? q.money(u"JinE"_s) : Money();
 }
@@ -220,13 +220,13 @@ QStringList LossSaveWarnings(TSysset& sys, const StockDocumentHeader& header,
 }
 
 void ApproveStockDocument(TSysset& sys, int documentId, const QDateTime& when) {
-    SqlQuery q(sys.acOkSys, u"Update CK_DanJu Set DJ_ShenHeBiaoZhi=1  ,DJ_ShenHeRenNo=? "
+    SqlQuery q(sys.venueDb, u"Update CK_DanJu Set DJ_ShenHeBiaoZhi=1  ,DJ_ShenHeRenNo=? "
                             u",DJ_ShenHeRen=? ,DJ_ShenHeShiJian=? Where DJ_ID=?"_s);
     q.bind(sys.CurClerkNo).bind(sys.CurClerkName).bind(when.toString(kStamp)).bind(documentId).exec();
 }
 
 void WithdrawStockApproval(TSysset& sys, int documentId) {
-    SqlQuery q(sys.acOkSys, u"Update CK_DanJu Set DJ_ShenHeBiaoZhi=0  ,DJ_ShenHeRenNo=Null "
+    SqlQuery q(sys.venueDb, u"Update CK_DanJu Set DJ_ShenHeBiaoZhi=0  ,DJ_ShenHeRenNo=Null "
                             u",DJ_ShenHeRen=Null ,DJ_ShenHeShiJian=Null Where DJ_ID=?"_s);
     q.bind(documentId).exec();
 }

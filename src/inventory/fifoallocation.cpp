@@ -70,7 +70,7 @@ void changeWithDraws(Transaction& tx, StockLineSet& target, const std::function<
 QList<StockBatch> OpenBatches(TSysset& sys, int goodsNo, const QString& warehouse) {
     QList<StockBatch> batches;
     if (!sys.CarryForwardDate.isEmpty()) {
-        SqlQuery q(sys.acOkSys,
+        SqlQuery q(sys.venueDb,
                    u"Select KCJZ_PiHaoID PiHaoID,KCJZ_DanJia DanJia, KCJZ_KuCunShuLiang - "_s +
                        DrawnQuantity(u"KCJZ.KCJZ_PiHaoID"_s) + u" ShengYuShuLiang, KCJZ_JinE - "_s +
                        DrawnAmount(u"KCJZ.KCJZ_PiHaoID"_s) +
@@ -80,7 +80,7 @@ QList<StockBatch> OpenBatches(TSysset& sys, int goodsNo, const QString& warehous
         q.bind(warehouse).bind(goodsNo).bind(sys.CarryForwardDate);
         batches += readBatches(q, true);
     }
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select DJMX.DJMX_PiHaoID PiHaoID,DJMX_DanJia DanJia, DJMX_ShuLiang - "_s +
                    DrawnQuantity(u"DJMX.DJMX_PiHaoID"_s) + u" ShengYuShuLiang, DJMX_JinE - "_s +
                    DrawnAmount(u"DJMX.DJMX_PiHaoID"_s) +
@@ -132,7 +132,7 @@ Money drawnQuantity(const QList<Draw>& draws) {
 // What is left of one batch: an open inbound document line or a carry-forward batch of the
 // snapshot in force, less every draw on it.
 Money batchRemaining(TSysset& sys, int batchId) {
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select Coalesce((Select Sum(DJMX.DJMX_ShuLiang) From CK_DanJu DJ INNER JOIN "
                u"CK_DanJuMingXi DJMX On (DJ.DJ_ID=DJMX.DJ_ID) Where (DJ_JieZhuanBiaoZhi=0) And "
                u"(DJMX.DJMX_PiHaoID=?) And"_s +
@@ -149,7 +149,7 @@ Money batchRemaining(TSysset& sys, int batchId) {
 
 Money AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLineSet& lines,
                    int documentId, Money quantity) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     Transaction tx(db);
     LockStockDraws(sys);
     std::map<Money, int> lineOfPrice;  // one line per distinct unit price
@@ -182,7 +182,7 @@ Money AllocateFifo(TSysset& sys, int goodsNo, const QString& warehouse, StockLin
 
 Money AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& lines,
                         int documentId, Money quantity, Money unitPrice) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     Transaction tx(db);
     LockStockDraws(sys);
     const Money quantityToDraw = qMin(quantity, qMax(Money(), batchRemaining(sys, batchId)));
@@ -209,7 +209,7 @@ Money AllocateFromBatch(TSysset& sys, int goodsNo, int batchId, StockLineSet& li
 }
 
 Money RedrawLine(TSysset& sys, const QString& warehouse, StockLineSet& lines, StockLine line) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     Transaction tx(db);
     LockStockDraws(sys);
     // The line's own draws go first, so that they do not stand in its way.
@@ -236,15 +236,15 @@ Money RedrawLine(TSysset& sys, const QString& warehouse, StockLineSet& lines, St
 }
 
 void DeleteLineDraws(TSysset& sys, int lineId) {
-    SqlQuery q(sys.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID=?"_s);
+    SqlQuery q(sys.venueDb, u"Delete from CK_ChuKuMingXi Where DJMX_ID=?"_s);
     q.bind(lineId).exec();
 }
 
 void PurgeOrphanAllocations(TSysset& sys, const QList<int>& lineIds) {
     if (lineIds.isEmpty()) return;
-    Transaction tx(sys.acOkSys);
+    Transaction tx(sys.venueDb);
     for (const int lineId : lineIds) {
-        SqlQuery q(sys.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID=? And Not Exists "
+        SqlQuery q(sys.venueDb, u"Delete from CK_ChuKuMingXi Where DJMX_ID=? And Not Exists "
                                 u"(Select 1 From CK_DanJuMingXi Where DJMX_ID=?)"_s);
         q.bind(lineId).bind(lineId).exec();
     }
@@ -252,7 +252,7 @@ void PurgeOrphanAllocations(TSysset& sys, const QList<int>& lineIds) {
 }
 
 void LockStockDraws(TSysset& sys) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     if (!db.dialect().isSqlServer()) return;
     // sp_getapplock answers with a status instead of raising: 0 or 1 granted, -1 timed out,
     // -2 cancelled, -3 chosen as deadlock victim, -999 a call error.

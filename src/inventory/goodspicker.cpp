@@ -18,7 +18,7 @@ const QString kOrder = u" Order By HP.HP_No"_s;
 QString ContainsPattern(const QString& text) { return u'%' + text + u'%'; }
 
 void GoodsPicker::read(const QString& sql, const QString& pattern) {
-    SqlQuery q(sys_.acOkSys, sql);
+    SqlQuery q(sys_.venueDb, sql);
     if (!pattern.isNull()) q.bind(pattern);
     q.exec();
     QList<GoodsRow> rows;

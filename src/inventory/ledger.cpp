@@ -50,7 +50,7 @@ StockLedger::StockLedger(TSysset& sys) : sys_(sys) { points_ = {{QString(), kAll
 
 void StockLedger::LoadPoints() {
     points_ = {{QString(), kAllPoints}};
-    SqlQuery q(sys_.acOkSys, u"Select PFS_No,PFS_Name from PrintFoodSet Where (PFS_WithStore=1) Order By PFS_No"_s);
+    SqlQuery q(sys_.venueDb, u"Select PFS_No,PFS_Name from PrintFoodSet Where (PFS_WithStore=1) Order By PFS_No"_s);
     if (!SafeOpen(sys_, q)) return;
     while (q.next()) points_.append({q.text(u"PFS_No"_s).trimmed(), q.text(u"PFS_Name"_s).trimmed()});
 }
@@ -93,14 +93,14 @@ bool StockLedger::Query(const LedgerFilter& filter) {
     input.pointNo = points_.at(filter.pointIndex).no;
     // Every print point counts for "all", also those that keep no stock.
     {
-        SqlQuery q(sys_.acOkSys, u"Select PFS_No from PrintFoodSet "_s);
+        SqlQuery q(sys_.venueDb, u"Select PFS_No from PrintFoodSet "_s);
         if (!SafeOpen(sys_, q)) return false;
         while (q.next()) input.allPointNos << q.text(u"PFS_No"_s).trimmed();
     }
     input.businessDate = BusinessDate(sys_);
 
-    const LedgerStatement statement = BuildLedgerStatement(sys_.acOkSys.dialect(), input);
-    SqlQuery q(sys_.acOkSys, statement.sql);
+    const LedgerStatement statement = BuildLedgerStatement(sys_.venueDb.dialect(), input);
+    SqlQuery q(sys_.venueDb, statement.sql);
     for (const QVariant& value : statement.values) q.bind(value);
     if (!SafeOpen(sys_, q)) {
         prompter.ShowPrompt(u"吧台进销存查询失败,请检查网络连接是否正常"_s);
@@ -132,8 +132,8 @@ bool StockLedger::Query(const LedgerFilter& filter) {
 void StockLedger::readNoBarRows(const LedgerStatementInput& input) {
     QStringList bars;
     for (qsizetype i = 1; i < points_.size(); ++i) bars << points_.at(i).no;
-    const LedgerStatement statement = BuildNoBarStatement(sys_.acOkSys.dialect(), input, bars);
-    SqlQuery q(sys_.acOkSys, statement.sql);
+    const LedgerStatement statement = BuildNoBarStatement(sys_.venueDb.dialect(), input, bars);
+    SqlQuery q(sys_.venueDb, statement.sql);
     for (const QVariant& value : statement.values) q.bind(value);
     if (!SafeOpen(sys_, q)) return;
     QMap<int, QStringList> pointsOf;

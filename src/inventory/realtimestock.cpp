@@ -9,7 +9,7 @@ namespace servora {
 
 QList<TChuPinDianRec> LoadStockBars(TSysset& sys) {
     QList<TChuPinDianRec> bars;
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select PFS_No,PFS_Name,PFS_CangKuID from PrintFoodSet Where PFS_CangKuID>0 Order By PFS_No"_s);
     q.exec();
     while (q.next())
@@ -24,7 +24,7 @@ QList<RealTimeStockRow> LoadRealTimeStock(TSysset& sys, const TChuPinDianRec* ba
     const QString bb = bar ? u" And BTKC.PFS_No=?"_s : QString();
     const QString bs = bar ? u" And SW_StorePrintSetNo=?"_s : QString();
     const QString bf = bar ? u" And F_OutPrintSetNo=?"_s : QString();
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u" Select row_number() over(order by ZXBTKC.FD_No) ID, ZXBTKC.*,"
                u"Coalesce(CJKC.CunJiuKuCun,0)CunJiuKuCun,Coalesce(XS.YiXiaoShou,0)YiXiaoShou,"
                u" CKZXBTKC_KuCunShu-Coalesce(XS.YiXiaoShou,0)+CKZXBTKC_KeJieCunJiu KeXiaoShou From"

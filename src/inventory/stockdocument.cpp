@@ -33,7 +33,7 @@ void LockUnapprovedDocument(DbConnection& db, int documentId, const QString& ref
 }
 
 void DeleteStockDocument(TSysset& sys, int documentId) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     Transaction tx(db);
     LockUnapprovedDocument(db, documentId, kApprovedNoDeleteText);
     DeleteDocumentDraws(db, documentId);

@@ -56,7 +56,7 @@ void DeleteDocumentDraws(DbConnection& db, int documentId) {
 }
 
 void InsertStockLine(TSysset& sys, const StockLine& line) {
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Insert Into CK_DanJuMingXi (DJ_ID,DJMX_ID,HP_No,DJMX_ChuKuGroupID,DJMX_PiHaoID,"
                u"DJMX_DanJia,DJMX_ShuLiang,DJMX_JinE,DJMX_BeiZhu) Values (?,?,?,?,?,?,?,?,?)"_s);
     q.bind(line.DJ_ID).bind(line.DJMX_ID).bind(line.HP_No).bind(idOrNull(line.DJMX_ChuKuGroupID))
@@ -73,7 +73,7 @@ SavedDocumentLines::SavedDocumentLines(TSysset& sys, int documentId)
 }
 
 void SavedDocumentLines::reload() {
-    SqlQuery q(sys_.acOkSys, u"Select * from CK_DanJuMingXi Where DJ_ID=? Order By DJMX_ID"_s);
+    SqlQuery q(sys_.venueDb, u"Select * from CK_DanJuMingXi Where DJ_ID=? Order By DJMX_ID"_s);
     q.bind(documentId_).exec();
     QList<StockLine> read;
     while (q.next()) {
@@ -93,8 +93,8 @@ void SavedDocumentLines::reload() {
 }
 
 void SavedDocumentLines::append(const QList<StockLine>& lines) {
-    Transaction tx(sys_.acOkSys);
-    LockUnapprovedDocument(sys_.acOkSys, documentId_);
+    Transaction tx(sys_.venueDb);
+    LockUnapprovedDocument(sys_.venueDb, documentId_);
     QList<StockLine> written;
     for (StockLine line : lines) {
         line.DJ_ID = documentId_;
@@ -106,9 +106,9 @@ void SavedDocumentLines::append(const QList<StockLine>& lines) {
 }
 
 void SavedDocumentLines::update(const StockLine& line) {
-    Transaction tx(sys_.acOkSys);
-    LockUnapprovedDocument(sys_.acOkSys, documentId_);
-    SqlQuery q(sys_.acOkSys, u"Update CK_DanJuMingXi Set HP_No=?,DJMX_ShuLiang=?,DJMX_DanJia=?,"
+    Transaction tx(sys_.venueDb);
+    LockUnapprovedDocument(sys_.venueDb, documentId_);
+    SqlQuery q(sys_.venueDb, u"Update CK_DanJuMingXi Set HP_No=?,DJMX_ShuLiang=?,DJMX_DanJia=?,"
                              u"DJMX_JinE=?,DJMX_ChuKuGroupID=?,DJMX_BeiZhu=? Where DJMX_ID=? And DJ_ID=?"_s);
     q.bind(line.HP_No).bind(StockParam(line.DJMX_ShuLiang)).bind(StockParam(line.DJMX_DanJia))
         .bind(StockParam(line.DJMX_JinE)).bind(idOrNull(line.DJMX_ChuKuGroupID))
@@ -122,13 +122,13 @@ void SavedDocumentLines::update(const StockLine& line) {
 }
 
 void SavedDocumentLines::remove(int lineId) {
-    Transaction tx(sys_.acOkSys);
-    LockUnapprovedDocument(sys_.acOkSys, documentId_);
+    Transaction tx(sys_.venueDb);
+    LockUnapprovedDocument(sys_.venueDb, documentId_);
     // The line's draws go with it: they stop counting against their batches at once.
-    SqlQuery draws(sys_.acOkSys, u"Delete from CK_ChuKuMingXi Where DJMX_ID In "
+    SqlQuery draws(sys_.venueDb, u"Delete from CK_ChuKuMingXi Where DJMX_ID In "
                                  u"(Select DJMX_ID From CK_DanJuMingXi Where DJMX_ID=? And DJ_ID=?)"_s);
     draws.bind(lineId).bind(documentId_).exec();
-    SqlQuery q(sys_.acOkSys, u"Delete from CK_DanJuMingXi Where DJMX_ID=? And DJ_ID=?"_s);
+    SqlQuery q(sys_.venueDb, u"Delete from CK_DanJuMingXi Where DJMX_ID=? And DJ_ID=?"_s);
     q.bind(lineId).bind(documentId_).exec();
     tx.commit();
     const int i = indexOf(lineId);
@@ -136,10 +136,10 @@ void SavedDocumentLines::remove(int lineId) {
 }
 
 void SavedDocumentLines::clear() {
-    Transaction tx(sys_.acOkSys);
-    LockUnapprovedDocument(sys_.acOkSys, documentId_);
-    DeleteDocumentDraws(sys_.acOkSys, documentId_);
-    SqlQuery q(sys_.acOkSys, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
+    Transaction tx(sys_.venueDb);
+    LockUnapprovedDocument(sys_.venueDb, documentId_);
+    DeleteDocumentDraws(sys_.venueDb, documentId_);
+    SqlQuery q(sys_.venueDb, u"Delete from CK_DanJuMingXi  Where DJ_ID=?"_s);
     q.bind(documentId_).exec();
     tx.commit();
     lines_.clear();

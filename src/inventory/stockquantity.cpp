@@ -30,7 +30,7 @@ Money holderStockQty(TSysset& sys, int excludeDocumentId, const QString& holder,
            u"Where (DJMX.HP_No=?) And (DJ.DJ_ID<>?) And (DJ_JieZhuanBiaoZhi=0) And "_s +
            (bar ? u"(DJ.DJ_ChuPinDianNo=?)"_s : u"(DJ.DJ_CangKuNo=?)"_s) +
            u" Group By DJMX.HP_No) FS ON (HP.HP_No=FS.HP_No) Where HP.HP_No=?"_s;
-    SqlQuery q(sys.acOkSys, sql);
+    SqlQuery q(sys.venueDb, sql);
     if (withSnapshot)
         q.bind(sys.CarryForwardDate).bind(holder).bind(static_cast<int>(kind)).bind(goodsNo);
     q.bind(goodsNo).bind(excludeDocumentId).bind(holder).bind(goodsNo);

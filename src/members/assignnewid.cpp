@@ -41,7 +41,7 @@ bool isIdentity(DbConnection& db, const QString& table, const QString& column) {
 std::optional<qint64> AssignNewId(TSysset& sys, const QString& table, const QString& column) {
     if (!SqlDialect::isSafeIdentifier(table) || !SqlDialect::isSafeIdentifier(column))
         throw std::invalid_argument(QString(u"表名或列名不正确: "_s + table + u"."_s + column).toStdString());
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     if (isIdentity(db, table, column)) return std::nullopt;
     const QString counter = column + u"_"_s + table;
     if (db.backend() == DbBackend::SqlServer) {

@@ -38,7 +38,7 @@ class KeyedInsert {
 public:
     KeyedInsert(TSysset& sys, const QString& table, const QString& keyColumn, const QString& columns,
                 const QString& marks)
-        : query_(sys.acOkSys) {
+        : query_(sys.venueDb) {
         const std::optional<qint64> id = AssignNewId(sys, table, keyColumn);
         if (id) {
             query_.setSql(u"Insert Into "_s + table + u" ("_s + keyColumn + u","_s + columns +
@@ -114,7 +114,7 @@ bool BookVipGiftReturnCentral(const MemberGifts& gifts, const VipGiftRecord& rec
 
 bool BookVipGiftReturnLocal(TSysset& sys, const VipGiftRecord& input, QString* error) {
     const VipGiftRecord r = input.fitted();
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     try {
         SqlQuery templ(db, u"Select * from VipMobileMsgSet  Where (MMS_No=22 ) And (MMS_UsedFlag=1)"_s);
         templ.exec();

@@ -19,7 +19,7 @@ void LoadVipCenterSettings(TSysset& sys, VipCenterSettings& settings) {
     if (settings.Loaded) return;
     settings.Loaded = true;
     try {
-        SqlQuery q(sys.acOkSys, u"Select * from Sys_SysInfo "_s);
+        SqlQuery q(sys.venueDb, u"Select * from Sys_SysInfo "_s);
         q.exec();
         if (!q.next()) return;
         if (q.isNull(u"SI_CS_ID"_s) || q.text(u"SI_CS_ID"_s).trimmed().isEmpty()) return;

@@ -26,11 +26,11 @@ bool BatSelectFood::load() {
     ticked_.clear();
     rows_.clear();
     current_ = -1;
-    SqlQuery types(sys_.acOkSys, u"Select * from FoodType"_s);
+    SqlQuery types(sys_.venueDb, u"Select * from FoodType"_s);
     if (!SafeOpen(sys_, types)) return false;
     for (const QSqlRecord& row : types.fetchAll())
         categories_.append({row.value(u"FT_No"_s).toString().trimmed(), row.value(u"FT_Name"_s).toString()});
-    SqlQuery foods(sys_.acOkSys,
+    SqlQuery foods(sys_.venueDb,
                    u"Select FT_No,FD_No,FD_Name,FD_Price1 From Food As FD where FD_IfUsed>0 Order By FT_No,FD_No"_s);
     if (!SafeOpen(sys_, foods)) return false;
     for (const QSqlRecord& row : foods.fetchAll())

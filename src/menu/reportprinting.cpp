@@ -42,7 +42,7 @@ NPrintReport::NPrintReport(TSysset& sys, ReportEngine& engine, QString venueName
 
 void NPrintReport::ShowReportList(const QString& module) {
     rows_.clear();
-    SqlQuery q(sys_.acOkSys,
+    SqlQuery q(sys_.venueDb,
                u"Select RD.RD_No,RD.RD_Name,RD.RD_DesignData  From Sys_ReportDesign RD,Sys_ModuleReports SMR "
                u"Where RD.RD_No=SMR.RD_No And SMR.SM_No=?"_s);
     q.bind(module).exec();

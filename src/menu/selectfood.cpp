@@ -11,7 +11,7 @@ namespace servora {
 bool SelectFood::loadItems() {
     all_.clear();
     shown_.clear();
-    SqlQuery query(sys_.acOkSys,
+    SqlQuery query(sys_.venueDb,
                    u"SELECT FDS.FDS_Name,FT.FDS_ID,FT.FT_Name,FD.*  FROM FoodTypeForSum FDS INNER JOIN "
                    u"FoodType FT ON FDS.FDS_ID = FT.FDS_ID INNER JOIN Food FD ON FT.FT_No = FD.FT_No "
                    u"Where FD.FD_IfUsed=1"_s);

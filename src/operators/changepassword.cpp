@@ -16,7 +16,7 @@ ChangePassword::Outcome ChangePassword::change(const QString& oldPassword, const
         sys_.prompter().ShowPrompt(u"两次输入的新密码不对,请重新输入!"_s);
         return Outcome::Mismatch;
     }
-    SqlQuery read(sys_.acOkSys, u"Select PFS_PassWord from PrintFoodSet Where PFS_No=?"_s);
+    SqlQuery read(sys_.venueDb, u"Select PFS_PassWord from PrintFoodSet Where PFS_No=?"_s);
     read.bind(sys_.PrintPointNo).exec();
     QString stored;
     if (read.next()) {
@@ -28,7 +28,7 @@ ChangePassword::Outcome ChangePassword::change(const QString& oldPassword, const
         sys_.prompter().ShowPrompt(u"输入的原密码不对!"_s);
         return Outcome::WrongOldPassword;
     }
-    SqlQuery write(sys_.acOkSys);
+    SqlQuery write(sys_.venueDb);
     if (newPassword.trimmed().isEmpty()) {
         write.setSql(u"Update PrintFoodSet Set PFS_PassWord=Null Where PFS_No=?"_s);
     } else {

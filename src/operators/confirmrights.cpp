@@ -13,7 +13,7 @@ ConfirmRights::ConfirmRights(TSysset& sys, OperatorRight right, QString refusal)
     : sys_(sys), right_(right), refusal_(std::move(refusal)) {}
 
 void ConfirmRights::loadOperators() {
-    SqlQuery query(sys_.acOkSys, u"Select * from PrintFoodOperater Where PFO_IfUsed=1"_s);
+    SqlQuery query(sys_.venueDb, u"Select * from PrintFoodOperater Where PFO_IfUsed=1"_s);
     query.exec();
     operators_.clear();
     while (query.next())
@@ -31,7 +31,7 @@ ConfirmRights::Outcome ConfirmRights::confirm(int index, const QString& password
         return Outcome::NoOperator;
     }
     // The condition is one of our own six texts; the operator's number is bound.
-    SqlQuery query(sys_.acOkSys,
+    SqlQuery query(sys_.venueDb,
                    u"Select PFO.*  From PrintFoodOperater PFO INNER JOIN RS_DangAn DA On "
                    u"PFO.PFO_ClerkNo=DA.DA_ID Where (DA.DA_RenShiZhuangTai=0) And (PFO_IfUsed=1) And ("_s +
                        RightCondition(right_) + u") And (PFO_ClerkNo=?)"_s);
@@ -52,7 +52,7 @@ ConfirmRights::Outcome ConfirmRights::confirm(int index, const QString& password
 }
 
 std::optional<ConfirmRights::CardEntry> ConfirmRights::lookUpCard(const QString& cardNumber) const {
-    SqlQuery query(sys_.acOkSys,
+    SqlQuery query(sys_.venueDb,
                    u"select pfo_PassWord,PFO_ClerkName ClerkName,PFO_ClerkNo from PrintFoodOperater a "
                    u"join rs_dangan da on a.pfo_ClerkNo=da.da_id and pfo_IfUsed=1 and da_cardId=?"_s);
     query.bind(cardNumber).exec();

@@ -45,13 +45,13 @@ void EnsurePayMoneyColumn(TSysset& sys, const QString& table, const QString& pay
     if (!digits || !SqlDialect::isSafeIdentifier(table))
         throw std::invalid_argument(QString(u"支付方式编号不正确: "_s + payWay).toStdString());
     const QString column = u"MT_PayMoney"_s + payWay;
-    if (columnExists(sys.acOkSys, table, column)) return;
-    SqlQuery alter(sys.acOkSys, u"Alter Table "_s + table + u" Add "_s + column + u" integer not null default 0"_s);
+    if (columnExists(sys.venueDb, table, column)) return;
+    SqlQuery alter(sys.venueDb, u"Alter Table "_s + table + u" Add "_s + column + u" integer not null default 0"_s);
     alter.exec();
 }
 
 void RecalcMasterPayments(TSysset& sys, const QString& masterId) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
 
     Money memberFree;
     {
@@ -120,7 +120,7 @@ void RecalcMasterPayments(TSysset& sys, const QString& masterId) {
 }
 
 void RecalcMasterFoodTotals(TSysset& sys, const QString& masterId) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     SqlQuery sums(db, u"Select Sum(Case when (F_SettleFlag=1) And (F_FlowerFlag=0) then F_Price*F_Quantity else 0 end) SumSettled, "
                       u"Sum(Case when (F_SettleFlag=1) And (F_FlowerFlag=0) then F_Price*F_Quantity*F_DisRate else 0 end) SumSettledAfterDis, "
                       u"Sum(Case when (F_SettleFlag=0) And (F_FlowerFlag=0) then F_Price*F_Quantity else 0 end) SumNotSettled, "
@@ -147,7 +147,7 @@ void TakeReturnOffMaster(TSysset& sys, const QString& masterId, const QString& f
                          const QString& value, const QString& valueAfterDiscount) {
     // A package child is priced inside its package: the bill counted the package only.
     if (packChild) return;
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     if (flag == u"N"_s) {
         SqlQuery q(db, u"Update Master Set MT_FoodMoney=MT_FoodMoney-?, MT_FoodMoneyInLowlimitAfterDis=Case When "
                        u"MT_LowLimitMoney>0 then MT_FoodMoneyInLowlimitAfterDis-? else MT_FoodMoneyInLowlimitAfterDis end "

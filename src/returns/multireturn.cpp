@@ -39,13 +39,13 @@ void MultiReturnFolio::setup(const QString& inputGroupId, const QString& foodNo,
 }
 
 void MultiReturnFolio::reload() {
-    const SqlDialect& d = sys_.acOkSys.dialect();
+    const SqlDialect& d = sys_.venueDb.dialect();
     const QString indented = d.concat({u"'  '"_s, u"F_FoodName"_s});
     const QString head = u"Select MT.MT_CancelCheckOutTimes,F_ID, Case When "_s;
     const QString tail = u" else F_FoodName end F_FoodName, F_InputGroupID,F_Note,F_SettleFlag,F_Quantity - F_ReturnedQuantity F_Quantity, "
                          u"F_Price,F_DisRate,F_Monad "
                          u"from Master MT INNER JOIN Folio F ON (MT.MT_ID=F.MT_ID) Where "_s;
-    SqlQuery q(sys_.acOkSys);
+    SqlQuery q(sys_.venueDb);
     if (openRoomItem_) {
         q.setSql(head + u"(F_Price=0) then "_s + indented + tail +
                  u"(F_InputGroupID=?) And (F_OpenRoomFoodFlag=1) Order By F_ID"_s);

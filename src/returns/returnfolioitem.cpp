@@ -93,7 +93,7 @@ QString refundNote(const VipGiftRecord& r) {
 
 ReturnRowOutcome ReturnFolioItem(TSysset& sys, MemberGifts& gifts, const ReturnRowRequest& request,
                                  const std::function<void()>& firstWrite) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     Prompter& prompter = sys.prompter();
     QDateTime now;
     QString printLocate;

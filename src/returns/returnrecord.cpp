@@ -19,7 +19,7 @@ void InsertReturnRecord(TSysset& sys, qint64 fId, const QString& place, Money qu
     const QString date = BusinessDate(sys);
     const QString now = ReturnTimeText(ServerNow(sys));
     const QVariant clerk = sys.CurClerkName.isNull() ? u""_s : sys.CurClerkName;
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Insert Into Folio_ReturnList  (FRL_SysDate,F_ID,FRL_TuiDanShu,FRL_LuRuDiDian,FRL_LuRuRen,"
                u"FRL_LuRuShiJian, FRL_ExecuteFlag,FRL_TuiDanZhiXingRen,FRL_TuiDanZhiXingShiJian, "
                u"FRL_TuiDanQianShouFlag,FRL_TuiDanQianShouRen,FRL_TuiDanQianShouShiJian ) Values  "

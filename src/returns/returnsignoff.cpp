@@ -13,7 +13,7 @@ namespace servora {
 
 QList<QSqlRecord> LoadReturnList(TSysset& sys, bool onlyUnsigned) {
     const QString date = BusinessDate(sys);
-    SqlQuery q(sys.acOkSys,
+    SqlQuery q(sys.venueDb,
                u"Select MT.MT_ID,MT.R_No,FRL.F_ID,F.FD_No,F.F_FoodName,F.F_Price,F_InputGroupID,F_GroupID,"
                u"F_OpenRoomFoodFlag,F_IfPack, FRL.FRL_TuiDanShu,FRL_LuRuRen,FRL_LuRuShiJian,FRL_ExecuteFlag, "
                u"FRL_TuiDanZhiXingRen,FRL_TuiDanZhiXingShiJian,FRL_TuiDanQianShouFlag,FRL_TuiDanQianShouRen,"
@@ -33,8 +33,8 @@ bool CanSignOff(const QList<QSqlRecord>& rows, int current) {
 void TuiDanQianShou::setup(const QString& inputGroupId, const QString& groupId, bool openRoomItem,
                            qint64 fId, const QString& foodNo) {
     fId_ = fId;
-    const SqlDialect& d = sys_.acOkSys.dialect();
-    SqlQuery q(sys_.acOkSys);
+    const SqlDialect& d = sys_.venueDb.dialect();
+    SqlQuery q(sys_.venueDb);
     if (groupId.trimmed().isEmpty()) {
         q.setSql(u"Select F.F_ID, F_FoodName, F_InputGroupID,F_Note,F_SettleFlag,FRL.FRL_TuiDanShu F_Quantity  "
                  u"from Folio_ReturnList FRL INNER JOIN Folio F ON (FRL.F_ID=F.F_ID) Where (F.F_ID=?) Order By F.F_ID"_s);
@@ -69,7 +69,7 @@ TuiDanQianShou::Result TuiDanQianShou::confirm() {
         return Result::StayOpen;
     try {
         const QString now = ServerNow(sys_).toString(u"yyyy-MM-dd hh:mm"_s);
-        SqlQuery q(sys_.acOkSys, u"Update Folio_ReturnList Set FRL_TuiDanQianShouFlag=1, FRL_TuiDanQianShouRen=? "
+        SqlQuery q(sys_.venueDb, u"Update Folio_ReturnList Set FRL_TuiDanQianShouFlag=1, FRL_TuiDanQianShouRen=? "
                                  u",FRL_TuiDanQianShouShiJian=? Where F_ID=?"_s);
         q.bind(sys_.CurClerkName.isNull() ? u""_s : sys_.CurClerkName).bind(now).bind(fId_).exec();
     } catch (const DbError& e) {

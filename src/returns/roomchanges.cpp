@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 QList<QSqlRecord> LoadRoomChanges(TSysset& sys, const QDate& businessDate) {
-    SqlQuery q(sys.acOkSys, u"Select * from ChangeRoomList  Where CRL_Date=? Order By CRL_ID DESC"_s);
+    SqlQuery q(sys.venueDb, u"Select * from ChangeRoomList  Where CRL_Date=? Order By CRL_ID DESC"_s);
     q.bind(businessDate.toString(u"yyyy-MM-dd"_s));
     if (!SafeOpen(sys, q)) return {};
     return q.fetchAll();

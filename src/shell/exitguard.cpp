@@ -13,7 +13,7 @@ namespace {
 
 // The print point's password in plain; empty when it has none.
 QString printPointPassword(TSysset& sys, const ExitPasswordDecoder& decode) {
-    SqlQuery read(sys.acOkSys, u"Select PFS_PassWord from PrintFoodSet Where PFS_No=?"_s);
+    SqlQuery read(sys.venueDb, u"Select PFS_PassWord from PrintFoodSet Where PFS_No=?"_s);
     read.bind(sys.PrintPointNo).exec();
     QString stored;
     if (read.next()) stored = read.text(u"PFS_PassWord"_s).trimmed();

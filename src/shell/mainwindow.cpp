@@ -56,7 +56,7 @@ QToolButton* largeButton(const QString& name, const QString& caption, CommandGly
 }  // namespace
 
 ConnectionIcon ConnectionState(const TSysset& sys) {
-    if (!sys.acOkSys.isOpen()) return ConnectionIcon::Disconnected;
+    if (!sys.venueDb.isOpen()) return ConnectionIcon::Disconnected;
     return sys.UsingTrainingDb ? ConnectionIcon::Training : ConnectionIcon::Live;
 }
 
@@ -268,7 +268,7 @@ void TfrmMain::setConsumptionViewer(std::unique_ptr<StationConsumptionViewer> vi
 }
 
 void TfrmMain::startDispatch() {
-    dispatchTarget_ = sys_.acOkSys.target();
+    dispatchTarget_ = sys_.venueDb.target();
     dispatch_->applySettings();
     dispatch_->post([printers = PrinterNos](DispatchEngine& engine) {
         engine.setPrinterNos(printers);
@@ -330,7 +330,7 @@ void TfrmMain::updateAttention() {
 void TfrmMain::showAttention() {
     const DispatchStatus& status = dispatchStatus_;
     StationFacts facts = alarm_->facts();
-    facts.linkDown = !sys_.acOkSys.isOpen() || status.linkDown;
+    facts.linkDown = !sys_.venueDb.isOpen() || status.linkDown;
     facts.paused = AutoPrintPaused;
     facts.setAsideText = status.setAsideText;
     facts.printerFault = status.printerFault;
@@ -412,11 +412,11 @@ void TfrmMain::FillStatusBar() {
 }
 
 void TfrmMain::refreshBoard() {
-    if (dispatchStarted_ && sys_.acOkSys.target() != dispatchTarget_) {
-        dispatchTarget_ = sys_.acOkSys.target();
+    if (dispatchStarted_ && sys_.venueDb.target() != dispatchTarget_) {
+        dispatchTarget_ = sys_.venueDb.target();
         dispatch_->applySettings();
     }
-    if (!sys_.acOkSys.isOpen()) {
+    if (!sys_.venueDb.isOpen()) {
         // Nothing else runs while the link is down; the icon still tells staff so.
         redrawConnectionPanel();
         return;

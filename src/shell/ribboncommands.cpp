@@ -44,7 +44,7 @@ QString venueName(const CommandContext& c) {
 }
 
 void openReports(CommandContext& c) {
-    SqlReportDataSource data(c.sys.acOkSys);
+    SqlReportDataSource data(c.sys.venueDb);
     ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
     TfrmNPrintReport window(c.sys, engine, venueName(c), c.parent);
     window.setParameterChooser(StockDocumentReportChooser(c.sys));  // the stock documents' designs
@@ -56,7 +56,7 @@ void openReports(CommandContext& c) {
 // report printer.
 template <typename ListWindow>
 void openDocumentList(CommandContext& c) {
-    SqlReportDataSource data(c.sys.acOkSys);
+    SqlReportDataSource data(c.sys.venueDb);
     ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
     ListWindow list(c.sys, &engine, venueName(c), c.parent);
     list.exec();
@@ -88,7 +88,7 @@ void openPrintedFolio(CommandContext& c) {
 // "出品时效": the print points' service speed, from this station's dispatch log and the
 // venue's minute times; printed through the report engine on the report printer.
 void openSpeed(CommandContext& c) {
-    SqlReportDataSource data(c.sys.acOkSys);
+    SqlReportDataSource data(c.sys.venueDb);
     ReportEngine engine(&data, c.sys.clock(), c.reportPrinter);
     const QString logFile = c.speedLog ? c.speedLog->path() : SpeedLogPath(c.sys);
     OpenSpeedWindow(c.sys, logFile, c.speedTargetSeconds, c.reportPrinter ? &engine : nullptr, c.parent);

@@ -42,7 +42,7 @@ QString dayText(const QVariant& value) {
 
 QList<SpeedGroup> LoadVenueSpeedGroups(TSysset& sys, const QString& fromDay, const QString& toDay,
                                        const QString& printPoint) {
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     const bool onePoint = !printPoint.isEmpty();
     const QString sql = venueStatement(db.dialect(), u"Master"_s, u"Folio"_s, onePoint) + u" Union All "_s +
                         venueStatement(db.dialect(), u"His_Master"_s, u"His_Folio"_s, onePoint);

@@ -39,13 +39,13 @@ bool fail(TSysset& sys, const QString& text) {
 // Points the closed connection at the venue database and opens it; a failure is shown and
 // start-up goes on with the connection closed.
 void openVenueDatabase(TSysset& sys, const StartupOptions& options, const QString& host) {
-    sys.acOkSys.close();
+    sys.venueDb.close();
     if (options.pointConnection)
         options.pointConnection(sys, host, sys.FirstCatalog);
     else
         sys.pointConnectionAt(host, sys.FirstCatalog);
     sys.DbHost = host;
-    if (!sys.acOkSys.open()) sys.prompter().ShowPrompt(kCannotConnect);
+    if (!sys.venueDb.open()) sys.prompter().ShowPrompt(kCannotConnect);
 }
 
 // Asks by datagram where the main server is: one request, and up to 19 more while no
@@ -83,7 +83,7 @@ bool fetchFromMainServer(TSysset& sys, const StartupOptions& options) {
     OverlayClientInfo(sys.ClientInfo, clientInfo);
     sys.DbPasswordCipher = ClientInfoText(sys.ClientInfo, kDbPasswordField);
 
-    sys.acOkSys.close();
+    sys.venueDb.close();
     if (!DecodeDbCredentials(sys.DbPasswordCipher, sys.SecretKeyText, &sys.DbPassword))
         return fail(sys, kBadCredentials);
     openVenueDatabase(sys, options, sys.MainServerIp);
@@ -112,14 +112,14 @@ bool connectNetworked(TSysset& sys, DatagramServer& udpMain, const StartupOption
 // its database it has nothing to run on, so a failure ends start-up with the reason.
 bool connectStandAlone(TSysset& sys, const StartupOptions& options) {
     PrefillClientFlags(sys.ClientInfo);
-    sys.acOkSys.close();
+    sys.venueDb.close();
     if (options.pointConnection)
         options.pointConnection(sys, u"."_s, sys.FirstCatalog);
     else
         sys.pointConnectionAt(u"."_s, sys.FirstCatalog);
     sys.DbHost = u"."_s;
     QString reason;
-    if (sys.acOkSys.open(&reason)) return true;
+    if (sys.venueDb.open(&reason)) return true;
     return fail(sys, u"无法打开内置数据库 %1: %2"_s.arg(sys.EmbeddedDbPath, reason));
 }
 

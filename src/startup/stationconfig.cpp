@@ -143,7 +143,7 @@ void LoadSystemParams(TSysset& sys) {
     sys.PrintUnitPrice = true;
     sys.StoreInterfaceMode = 0;
 
-    SqlQuery params(sys.acOkSys, u"Select * from OK_SYSPARA"_s);
+    SqlQuery params(sys.venueDb, u"Select * from OK_SYSPARA"_s);
     params.exec();
     while (params.next()) {
         const QString name = params.text(u"SP_Name"_s).trimmed();
@@ -162,7 +162,7 @@ void LoadSystemParams(TSysset& sys) {
     }
     params.finish();
 
-    SqlQuery canShu(sys.acOkSys, u"Select * from CK_CanShu"_s);
+    SqlQuery canShu(sys.venueDb, u"Select * from CK_CanShu"_s);
     canShu.exec();
     while (canShu.next()) {
         if (canShu.text(u"CKCS_Name"_s) == u"结转日期"_s)

@@ -47,8 +47,8 @@ struct UpdateFixture {
     UpdateFixture() {
         TSysset& sys = station.sys();
         sys.AppDir = station.dir();
-        sys.acOkSys.close();
-        sys.acOkSys.useSqlServer(BuildConnectionString(u"127.0.0.1"_s, u"oksys"_s, u"SQL"_s, u"se;cret\rsa"_s),
+        sys.venueDb.close();
+        sys.venueDb.useSqlServer(BuildConnectionString(u"127.0.0.1"_s, u"oksys"_s, u"SQL"_s, u"se;cret\rsa"_s),
                                  sys.Odbc);
     }
 };

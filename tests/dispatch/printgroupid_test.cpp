@@ -50,8 +50,8 @@ TEST(PrintGroupID, StationsOfOnePrintPointDrawOneSequence) {
     RecordingPrompter prompter;
     TSysset second(clock, prompter);
     second.LogDir = first.dir();
-    second.acOkSys.useSqlite(first.databasePath());
-    ASSERT_TRUE(second.acOkSys.open());
+    second.venueDb.useSqlite(first.databasePath());
+    ASSERT_TRUE(second.venueDb.open());
     const QString key = PrintGroupCounterKey(u"01"_s, u"2026-03-14"_s);
     QList<int> drawn;
     for (int i = 0; i < 4; ++i) {

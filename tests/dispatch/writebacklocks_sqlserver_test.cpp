@@ -26,8 +26,8 @@ TEST(WriteBackOnSqlServer, LockTimeOutAndDeadlockKeepTheGroupJournalledUntilTheS
     sys.LogDir = state.path();
     sys.StateDir = state.path();
     sys.PrintPointNo = u"01"_s;
-    sys.acOkSys.useOdbcString(server.odbcString());
-    ASSERT_TRUE(sys.acOkSys.open());
+    sys.venueDb.useOdbcString(server.odbcString());
+    ASSERT_TRUE(sys.venueDb.open());
     server.answer(u"GetDate()"_s, {{{u"DataServerDate"_s, TdsType::DateTime}}, {{QDateTime(QDate(2026, 3, 14), QTime(20, 30))}}});
     server.answer(u"Update Folio"_s, {{}, {}, 2});
 
@@ -44,8 +44,8 @@ TEST(WriteBackOnSqlServer, LockTimeOutAndDeadlockKeepTheGroupJournalledUntilTheS
         EXPECT_NO_THROW(cycle.tick());
         EXPECT_EQ(MarkJournal(MarkJournal::pathFor(sys)).entries(), QList<PendingMark>{mark});
         EXPECT_EQ(cycle.statusText(), u"数据库忙, 出品单已打印, 等待记录"_s);
-        EXPECT_TRUE(sys.acOkSys.isOpen());  // a lock is no lost link
-        EXPECT_FALSE(sys.acOkSys.inTransaction());
+        EXPECT_TRUE(sys.venueDb.isOpen());  // a lock is no lost link
+        EXPECT_FALSE(sys.venueDb.inTransaction());
     }
     // Both refused attempts were rolled back on the server.
     EXPECT_GE(server.requestsWith(u"ROLLBACK"_s).size(), 2);

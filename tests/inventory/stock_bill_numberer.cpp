@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     servora::TSysset sys(clock, prompter);
     sys.EmbeddedDbPath = args.at(1);
     sys.pointConnectionAt(QString(), QString());
-    if (!sys.acOkSys.open()) return 3;
+    if (!sys.venueDb.open()) return 3;
     QTextStream out(stdout);
     for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
         const QString number = servora::GetStockBillNo(sys, args.at(2), args.at(3));

@@ -30,8 +30,8 @@ Money drawBottles(const QString& venue, int attempts, std::atomic<int>& ready) {
     SystemClock clock;
     RecordingPrompter prompter;
     TSysset sys(clock, prompter);
-    sys.acOkSys.useSqlite(venue);
-    EXPECT_TRUE(sys.acOkSys.open());
+    sys.venueDb.useSqlite(venue);
+    EXPECT_TRUE(sys.venueDb.open());
     MemoryLineSet lines;
     ++ready;
     while (ready.load() < 2) std::this_thread::yield();
@@ -75,8 +75,8 @@ protected:
                         {{11, u"2"_s, u"10"_s, u"20"_s}}});
         server_.answer(u"update AutoSerialNo"_s, {{{u"ASN_NO"_s, TdsType::Int}}, {{5}}});
         server_.answer(u"Insert Into CK_ChuKuMingXi"_s, {{}, {}, 1});
-        sys_.acOkSys.useOdbcString(server_.odbcString());
-        ASSERT_TRUE(sys_.acOkSys.open());
+        sys_.venueDb.useOdbcString(server_.odbcString());
+        ASSERT_TRUE(sys_.venueDb.open());
         server_.clearRequests();
     }
     qsizetype indexOf(const QString& fragment) const {

@@ -14,8 +14,8 @@ struct SecondStation {
     explicit SecondStation(const QString& path)
         : clock(QDateTime(QDate(2026, 3, 14), QTime(20, 31))), sys(clock, prompter, u"second-station"_s) {
         sys.EmbeddedDbPath = path;
-        sys.acOkSys.useSqlite(path, false);
-        EXPECT_TRUE(sys.acOkSys.open());
+        sys.venueDb.useSqlite(path, false);
+        EXPECT_TRUE(sys.venueDb.open());
         sys.CurClerkName = u"吴强"_s;
     }
     FakeClock clock;
@@ -52,7 +52,7 @@ TEST(ConcurrentReturn, TwoStationsNeverReturnMoreThanWasOrdered) {
     EXPECT_EQ(second.confirm(), MultiReturnFolio::Result::Ok);
     EXPECT_EQ(v.count(u"select -Sum(F_Quantity) from Folio where F_Return_OldFolioID=?"_s, {id}), 5);
     EXPECT_EQ(v.count(u"select F_ReturnedQuantity from Folio where F_ID=?"_s, {id}), 5);
-    other.sys.acOkSys.close();
+    other.sys.venueDb.close();
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ struct NetworkedStation {
         options.pointConnection = [this](TSysset& sys, const QString& host, const QString& catalog) {
             connectedHost = host;
             connectedCatalog = catalog;
-            sys.acOkSys.useSqlite(venue.databasePath());
+            sys.venueDb.useSqlite(venue.databasePath());
         };
         makeStartable(venue);
     }
@@ -117,8 +117,8 @@ TEST(StandAloneStartup, RunsOnAnEmbeddedVenueWithoutAnyMainServer) {
     EXPECT_TRUE(station.prompter().texts.isEmpty());
     EXPECT_FALSE(udpMain.isActive());  // no datagrams at all
     EXPECT_EQ(sys.DbHost, u"."_s);
-    EXPECT_EQ(sys.acOkSys.sqlitePath(), venue.databasePath());
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_EQ(sys.venueDb.sqlitePath(), venue.databasePath());
+    EXPECT_TRUE(sys.venueDb.isOpen());
     EXPECT_EQ(sys.HallPayMode, 2);
     EXPECT_EQ(sys.CardReaderOn, 1);
     EXPECT_EQ(sys.CardReaderType, 1);  // the pre-filled flags
@@ -134,7 +134,7 @@ TEST(StandAloneStartup, CommandLineDatabaseWinsOverTheFile) {
     writeConfig(dir, u"[Station]\nDatabase=%1\n"_s.arg(dir.filePath(u"missing.db"_s)));
     DatagramServer udpMain(station.sys());
     ASSERT_TRUE(RunStartup(station.sys(), udpMain, StartupOptions{dir.path(), venue.databasePath(), {}, {}}));
-    EXPECT_EQ(station.sys().acOkSys.sqlitePath(), venue.databasePath());
+    EXPECT_EQ(station.sys().venueDb.sqlitePath(), venue.databasePath());
 }
 
 TEST(StandAloneStartup, DatabaseMadeByCreateEmbeddedVenueStarts) {
@@ -239,7 +239,7 @@ TEST(NetworkedStartup, FindsTheServerFetchesEverythingAndConnects) {
               (QStringList{u"STREAM_CLIENTINFO"_s, u"STREAM_COMPANY_BIGLOGO"_s, u"STREAM_COMPANY_SMALLLOGO"_s,
                            u"STREAM_COMPANY_LOGINIMAGE"_s, u"STREAM_USER_LOGO"_s}));
     EXPECT_EQ(server.acknowledgements(), 1 + 3 + 1 + 1);
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_TRUE(sys.venueDb.isOpen());
     EXPECT_TRUE(s.station.clock().lastSystemTimeSet().isValid());
     EXPECT_TRUE(s.udpMain.isActive());  // announcements keep arriving after start-up
     // From now on only the server that answered is heard.
@@ -354,7 +354,7 @@ TEST(NetworkedStartup, AStalledStreamTransferEndsAfterTheTimeOut) {
 TEST(NetworkedStartup, DatabaseThatDoesNotOpenIsReportedAndStartUpEndsAtTheVersionCheck) {
     NetworkedStation s;
     s.options.pointConnection = [&s](TSysset& sys, const QString&, const QString&) {
-        sys.acOkSys.useSqlite(s.dir.filePath(u"missing.db"_s));
+        sys.venueDb.useSqlite(s.dir.filePath(u"missing.db"_s));
     };
     sim::MainServerSim server(loopbackServer(clientRecord()));
     ASSERT_TRUE(server.start());
@@ -383,5 +383,5 @@ TEST(NetworkedStartup, TrainingDatabaseIsUsedWhenTheVenueSaysSo) {
     TSysset& sys = s.station.sys();
     EXPECT_TRUE(sys.UsingTrainingDb);
     // The live connection was replaced by one built for the training database.
-    EXPECT_TRUE(sys.acOkSys.connectionString().contains(u"Initial Catalog=train;Data Source=127.0.0.1"_s));
+    EXPECT_TRUE(sys.venueDb.connectionString().contains(u"Initial Catalog=train;Data Source=127.0.0.1"_s));
 }

@@ -17,11 +17,11 @@ TestStation::TestStation(Storage storage)
     sys_->LogDir = dir_.path();
     sys_->EmbeddedDbPath = path_;
     sys_->DbHost = u"."_s;
-    sys_->acOkSys.useSqlite(path_, true);
+    sys_->venueDb.useSqlite(path_, true);
     QString error;
-    if (!sys_->acOkSys.open(&error)) ADD_FAILURE() << "cannot open venue: " << error.toStdString();
+    if (!sys_->venueDb.open(&error)) ADD_FAILURE() << "cannot open venue: " << error.toStdString();
     try {
-        CreateEmbeddedVenue(sys_->acOkSys);
+        CreateEmbeddedVenue(sys_->venueDb);
     } catch (const DbError& e) {
         ADD_FAILURE() << "schema: " << e.text().toStdString();
     }

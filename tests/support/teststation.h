@@ -24,7 +24,7 @@ public:
     ~TestStation();
 
     TSysset& sys() { return *sys_; }
-    DbConnection& db() { return sys_->acOkSys; }
+    DbConnection& db() { return sys_->venueDb; }
     FakeClock& clock() { return clock_; }
     RecordingPrompter& prompter() { return prompter_; }
     QString dir() const { return dir_.path(); }

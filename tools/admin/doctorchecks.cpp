@@ -119,13 +119,13 @@ DoctorLine checkDatabase(TSysset& sys, int timeoutMs) {
         sys.pointConnectionAt(sys.MainServerIp, sys.FirstCatalog);
     }
     QString reason;
-    if (!sys.acOkSys.open(&reason))
+    if (!sys.venueDb.open(&reason))
         return fail(check, u"cannot log in: "_s + reason,
                     sys.isStandAlone() ? u"check the file's permissions"_s
                                        : u"check the server's address, port ([Station] SqlServerPort) and login"_s);
     try {
         const bool sqlite = sys.isStandAlone();
-        SqlQuery about(sys.acOkSys, sqlite ? u"select sqlite_version(), 'main'"_s
+        SqlQuery about(sys.venueDb, sqlite ? u"select sqlite_version(), 'main'"_s
                                            : u"select CONVERT(nvarchar(400), @@VERSION), DB_NAME()"_s);
         about.exec();
         QString server, name;
@@ -148,9 +148,9 @@ DoctorLine checkDatabase(TSysset& sys, int timeoutMs) {
 
 DoctorLine checkPrintPoint(TSysset& sys, const QString& printPoint) {
     const QString check = u"print point"_s;
-    if (!sys.acOkSys.isOpen()) return fail(check, u"not checked: no database"_s, u"mend the database first"_s);
+    if (!sys.venueDb.isOpen()) return fail(check, u"not checked: no database"_s, u"mend the database first"_s);
     try {
-        SqlQuery points(sys.acOkSys, u"Select PFS_No, PFS_Name from PrintFoodSet order by PFS_No"_s);
+        SqlQuery points(sys.venueDb, u"Select PFS_No, PFS_Name from PrintFoodSet order by PFS_No"_s);
         points.exec();
         QStringList all;
         while (points.next()) {
@@ -188,7 +188,7 @@ DoctorLine checkFonts() {
 
 DoctorLine checkClock(TSysset& sys) {
     const QString check = u"clock"_s;
-    if (!sys.acOkSys.isOpen()) return fail(check, u"not checked: no database"_s, u"mend the database first"_s);
+    if (!sys.venueDb.isOpen()) return fail(check, u"not checked: no database"_s, u"mend the database first"_s);
     try {
         const QDateTime server = ServerNow(sys);
         const qint64 apart = std::llabs(server.secsTo(QDateTime::currentDateTime()));
@@ -221,9 +221,9 @@ DoctorLine checkWineService(const TSysset& sys, int timeoutMs) {
 
 // Whether the print point dispatches only with a runner's card (a mix-print point never does).
 RunnerCardNeed runnerCardNeed(TSysset& sys, const QString& printPoint) {
-    if (printPoint.isEmpty() || !sys.acOkSys.isOpen()) return RunnerCardNeed::Unknown;
+    if (printPoint.isEmpty() || !sys.venueDb.isOpen()) return RunnerCardNeed::Unknown;
     try {
-        SqlQuery point(sys.acOkSys, u"Select PFS_TransNeedCard, PFS_IfMixPrint from PrintFoodSet where PFS_No=?"_s);
+        SqlQuery point(sys.venueDb, u"Select PFS_TransNeedCard, PFS_IfMixPrint from PrintFoodSet where PFS_No=?"_s);
         point.bind(printPoint);
         point.exec();
         RunnerCardNeed need = RunnerCardNeed::Unknown;
@@ -261,7 +261,7 @@ QList<DoctorLine> RunDoctorChecks(const DoctorOptions& options) {
     lines << checkWineService(sys, options.networkTimeoutMs);
     lines << CheckStateFolder(sys);
     lines << CheckPrintPointOverlaps(sys, options.printPoint);
-    sys.acOkSys.close();
+    sys.venueDb.close();
     return lines;
 }
 

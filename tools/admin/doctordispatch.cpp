@@ -23,7 +23,7 @@ DoctorLine CheckStateFolder(const TSysset& sys) {
 
 QList<DoctorLine> CheckPrintPointOverlaps(TSysset& sys, const QString& printPoint) {
     const QString check = u"print point printers"_s;
-    if (!sys.acOkSys.isOpen()) return {{false, check, u"not checked: no database"_s, u"mend the database first"_s}};
+    if (!sys.venueDb.isOpen()) return {{false, check, u"not checked: no database"_s, u"mend the database first"_s}};
     QList<DoctorLine> lines;
     try {
         // The venue's hall pay mode decides which column each print point marks.

@@ -11,7 +11,7 @@ namespace servora::admin {
 
 DoctorLine CheckWriteLock(TSysset& sys) {
     const QString check = u"write lock"_s;
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     if (!db.isOpen()) return {false, check, u"not checked: no database"_s, u"mend the database first"_s};
     try {
         // SQLite takes its write lock at the transaction's start (BEGIN IMMEDIATE, 1 s busy

@@ -73,7 +73,7 @@ int runLedger(const QString& command, const QStringList& rest, AdminContext& con
 
     StockLedger ledger(sys);
     ledger.LoadPoints();
-    if (!sys.acOkSys.isOpen()) {
+    if (!sys.venueDb.isOpen()) {
         context.err << "servora-admin ledger: the venue database was lost\n";
         return ExitFailed;
     }

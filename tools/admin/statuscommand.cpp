@@ -168,7 +168,7 @@ int RunStatus(const QStringList& args, AdminContext& context) {
     try {
         now = ServerNow(sys);
         points = ReadPointStatuses(sys, now);
-        totals = readTotals(sys.acOkSys);
+        totals = readTotals(sys.venueDb);
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const DbError*>(&e);
         context.err << "servora-admin status: cannot read the venue database: "

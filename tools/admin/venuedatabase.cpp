@@ -17,13 +17,13 @@ int ErrorStreamPrompter::ShowPrompt(const QString& text, int buttons) {
 bool OpenVenueDatabase(TSysset& sys, const QString& venue, const QString& command, QTextStream& err,
                        bool readOnly) {
     if (venue.startsWith(u"DRIVER="_s, Qt::CaseInsensitive))
-        sys.acOkSys.useOdbcString(venue);
+        sys.venueDb.useOdbcString(venue);
     else if (readOnly)
-        sys.acOkSys.useSqliteReadOnly(EmbeddedVenueFile(venue));
+        sys.venueDb.useSqliteReadOnly(EmbeddedVenueFile(venue));
     else
-        sys.acOkSys.useSqlite(EmbeddedVenueFile(venue), false);
+        sys.venueDb.useSqlite(EmbeddedVenueFile(venue), false);
     QString error;
-    if (!sys.acOkSys.open(&error)) {
+    if (!sys.venueDb.open(&error)) {
         err << "servora-admin " << command << ": cannot open the venue database: " << error << "\n";
         return false;
     }

@@ -69,9 +69,9 @@ int runWaiter(const QStringList& args) {
     TSysset sys(clock, messages);
     sys.EmbeddedDbPath = options.database;
     sys.DbHost = u"."_s;
-    sys.acOkSys.useSqlite(options.database, false);
+    sys.venueDb.useSqlite(options.database, false);
     QString error;
-    if (!sys.acOkSys.open(&error)) {
+    if (!sys.venueDb.open(&error)) {
         err << "servora-sim waiter: cannot open " << options.database << ": " << error << "\n";
         return 1;
     }
@@ -89,7 +89,7 @@ int runWaiter(const QStringList& args) {
     QString lastIdle;
     auto step = [&] {
         try {
-            if (!sys.acOkSys.isOpen() && !sys.acOkSys.open(&error))
+            if (!sys.venueDb.isOpen() && !sys.venueDb.open(&error))
                 throw DbError(error, true);
             const WaiterEvent event = terminal.step();
             for (const QString& refusal : terminal.takeRefusals())

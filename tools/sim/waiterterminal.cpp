@@ -108,7 +108,7 @@ WaiterTerminal::WaiterTerminal(TSysset& sys, quint32 seed) : sys_(sys), random_(
 
 QList<WaiterTerminal::Room> WaiterTerminal::openRooms(const QString& businessDate) {
     QList<Room> rooms;
-    SqlQuery q(sys_.acOkSys,
+    SqlQuery q(sys_.venueDb,
                u"Select MT.MT_ID, MT.R_No, MT.MT_SettleMode, MT.MT_LowLimitMoney, R.R_PrintLocate "
                u"From Master MT INNER JOIN OK_Room R ON R.R_No=MT.R_No "
                u"Where MT.MT_State='I' And MT.MT_Date=? Order By MT.R_No, MT.MT_ID"_s);
@@ -127,7 +127,7 @@ QList<WaiterTerminal::Room> WaiterTerminal::openRooms(const QString& businessDat
 
 WaiterTerminal::Clerk WaiterTerminal::pickClerk() {
     QList<Clerk> clerks;
-    SqlQuery q(sys_.acOkSys,
+    SqlQuery q(sys_.venueDb,
                u"Select DA_ID, DA_XingMing From RS_DangAn Where DA_RenShiZhuangTai=0 "
                u"And DA_ID Not In (Select PFO_ClerkNo From PrintFoodOperater) Order By DA_ID"_s);
     q.exec();
@@ -162,7 +162,7 @@ WaiterEvent WaiterTerminal::step() {
 }
 
 WaiterEvent WaiterTerminal::enterOrder() {
-    DbConnection& db = sys_.acOkSys;
+    DbConnection& db = sys_.venueDb;
     WaiterEvent event;
     event.at = sys_.clock().now();
     Transaction tx(db);
@@ -280,7 +280,7 @@ WaiterEvent WaiterTerminal::enterOrder() {
 }
 
 WaiterEvent WaiterTerminal::enterPayment() {
-    DbConnection& db = sys_.acOkSys;
+    DbConnection& db = sys_.venueDb;
     WaiterEvent event;
     event.at = sys_.clock().now();
     Transaction tx(db);
@@ -358,7 +358,7 @@ WaiterEvent WaiterTerminal::enterPayment() {
 }
 
 WaiterEvent WaiterTerminal::enterReturn() {
-    DbConnection& db = sys_.acOkSys;
+    DbConnection& db = sys_.venueDb;
     WaiterEvent event;
     event.at = sys_.clock().now();
     Transaction tx(db);

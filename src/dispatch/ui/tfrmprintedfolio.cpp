@@ -33,7 +33,7 @@ TfrmPrintedFolio::TfrmPrintedFolio(TSysset& sys, TicketOutput output, QStringLis
     edtFood = new TDBBtnEdit(this);
     edtFood->setMinimumWidth(200);
     edtFood->setSource(std::make_shared<StatementLookupSource>(
-        sys_.acOkSys, u"Select FD_No as Code,FD_Name as ShowName,FD_InputCode As ShortCall,FD_Monad  \n"
+        sys_.venueDb, u"Select FD_No as Code,FD_Name as ShowName,FD_InputCode As ShortCall,FD_Monad  \n"
                       u"From Food\nWhere FD_IfUsed=1\nOrder by ShortCall"_s));
     LookupSettings& lookup = edtFood->settings();
     lookup.keyField = u"Code"_s;

@@ -53,7 +53,7 @@ QString DocumentStatusBar::panelText(int panel) const {
 }
 
 bool LoadHandlers(TSysset& sys, QStringList* handlers, bool skipEmpty) {
-    SqlQuery q(sys.acOkSys, u"Select Distinct DJ_JingShouRen from CK_DanJu"_s);
+    SqlQuery q(sys.venueDb, u"Select Distinct DJ_JingShouRen from CK_DanJu"_s);
     if (!SafeOpen(sys, q)) return false;
     handlers->clear();
     while (q.next()) {

@@ -404,7 +404,7 @@ void StockDocumentWindow::btnDeleteLineClick() {
     if (sys_.prompter().ShowPrompt(u"是否确认删除?"_s, PromptYesNoButtons) == PromptNo) return;
     const int lineId = lineRows().at(current.row()).DJMX_ID;
     post([&] {
-        Transaction tx(sys_.acOkSys);
+        Transaction tx(sys_.venueDb);
         DeleteLineDraws(sys_, lineId);
         lines().remove(lineId);
         tx.commit();
@@ -417,7 +417,7 @@ void StockDocumentWindow::btnDeleteAllClick() {
     if (refuseIfApproved()) return;
     post([&] {
         // The draws go with their lines, so that they stop counting at once.
-        Transaction tx(sys_.acOkSys);
+        Transaction tx(sys_.venueDb);
         for (const StockLine& line : lineRows()) DeleteLineDraws(sys_, line.DJMX_ID);
         lines().clear();
         tx.commit();

@@ -33,7 +33,7 @@ TfrmDiaoBoDanEdit::TfrmDiaoBoDanEdit(TSysset& sys, DocumentListCursor& cursor, R
     MakeComboFingerSized(cbWarehouse);
     edtBar = new TDBBtnEdit(this);
     edtBar->setSource(std::make_shared<StatementLookupSource>(
-        sys_.acOkSys, u"Select PFS_No Code,PFS_Name ShowName,PFS_No ShortCall From PrintFoodSet PFS "_s));
+        sys_.venueDb, u"Select PFS_No Code,PFS_Name ShowName,PFS_No ShortCall From PrintFoodSet PFS "_s));
     LookupSettings lookup;
     lookup.keyField = u"Code"_s;
     lookup.shownField = u"ShowName"_s;
@@ -41,7 +41,7 @@ TfrmDiaoBoDanEdit::TfrmDiaoBoDanEdit(TSysset& sys, DocumentListCursor& cursor, R
     lookup.columns = {LookupColumn{u"ShowName"_s, u"吧台"_s, 0}};
     edtBar->setSettings(lookup);
     {
-        SqlQuery q(sys_.acOkSys, u" Select CK_No,CK_Name From CK_CangKu CK"_s);
+        SqlQuery q(sys_.venueDb, u" Select CK_No,CK_Name From CK_CangKu CK"_s);
         q.exec();
         while (q.next()) {
             cbWarehouse->addItem(q.text(u"CK_Name"_s).trimmed());

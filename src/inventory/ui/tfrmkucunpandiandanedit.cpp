@@ -63,7 +63,7 @@ TfrmKuCunPanDianDanEdit::TfrmKuCunPanDianDanEdit(TSysset& sys, DocumentListCurso
 void TfrmKuCunPanDianDanEdit::useHolders(bool bars) {
     const QString sql = bars ? u"Select PFS_No Code,PFS_Name ShowName,1 LeiBie From PrintFoodSet PFS"_s
                              : u"Select CK_No Code,CK_Name ShowName,0 LeiBie From CK_CangKu CK"_s;
-    edtHolder->setSource(std::make_shared<StatementLookupSource>(sys_.acOkSys, sql));
+    edtHolder->setSource(std::make_shared<StatementLookupSource>(sys_.venueDb, sql));
     LookupSettings lookup;
     lookup.keyField = u"Code"_s;
     lookup.shownField = u"ShowName"_s;

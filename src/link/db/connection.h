@@ -19,7 +19,7 @@ struct OdbcSettings {
     int queryTimeoutSeconds = 30;  // a statement without any answer for this long is cancelled
 };
 
-// The one shared connection of a station (`acOkSys`): SQL Server over QODBC + FreeTDS, or
+// The one shared connection of a station (`venueDb`): SQL Server over QODBC + FreeTDS, or
 // an embedded SQLite file (stand-alone stations, the demo, tests). It is either closed or
 // open; opening never asks anyone for a login.
 class DbConnection {

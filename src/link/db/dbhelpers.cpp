@@ -72,7 +72,7 @@ bool SafePost(TSysset& sys, const std::function<void()>& save) {
 }
 
 int DbVersion(TSysset& sys) {
-    SqlQuery q(sys.acOkSys, u"Select SP_Value from OK_SysPara Where SP_Name=?"_s);
+    SqlQuery q(sys.venueDb, u"Select SP_Value from OK_SysPara Where SP_Name=?"_s);
     q.bind(u"收银系统版本号"_s).exec();
     if (!q.next()) return 600;
     return VariantToInt(q.value(u"SP_Value"_s), u"SP_Value"_s);
@@ -80,14 +80,14 @@ int DbVersion(TSysset& sys) {
 
 QString BusinessDate(TSysset& sys) {
     QString date = sys.clock().now().date().toString(u"yyyy-MM-dd"_s);
-    SqlQuery qrySysDate(sys.acOkSys, u"Select SP_Value from Ok_SysPara \nWhere SP_Name=?"_s);
+    SqlQuery qrySysDate(sys.venueDb, u"Select SP_Value from Ok_SysPara \nWhere SP_Name=?"_s);
     qrySysDate.bind(u"系统日期"_s);
     if (SafeOpen(sys, qrySysDate) && qrySysDate.next()) date = qrySysDate.text(u"SP_Value"_s);
     return date;
 }
 
 QDateTime ServerNow(TSysset& sys) {
-    SqlQuery q(sys.acOkSys, u"SELECT GetDate() as DataServerDate"_s);
+    SqlQuery q(sys.venueDb, u"SELECT GetDate() as DataServerDate"_s);
     q.exec();
     if (!q.next()) throw DbError(u"服务器没有返回时间"_s, false, q.sql());
     const QVariant v = q.value(u"DataServerDate"_s);
@@ -102,7 +102,7 @@ void SyncClockToServer(TSysset& sys) { sys.clock().setSystemTime(ServerNow(sys))
 
 int NextSerialNo(TSysset& sys, const QString& name) {
     if (name.isEmpty()) return 0;
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     if (db.backend() == DbBackend::SqlServer) {
         // One batch, one transaction; the serializable update holds the row until commit.
         SqlQuery q(db,
@@ -133,7 +133,7 @@ int NextSerialNo(TSysset& sys, const QString& name) {
 namespace {
 bool reopen(TSysset& sys, const QString& host, const QString& catalog) {
     sys.pointConnectionAt(host, catalog);
-    if (sys.acOkSys.open()) return true;
+    if (sys.venueDb.open()) return true;
     sys.prompter().ShowPrompt(kCannotConnect);
     return false;
 }
@@ -147,21 +147,21 @@ void RebuildConnection(TSysset& sys) {
 
 void UseTrainingDb(TSysset& sys) {
     if (!sys.TrainingDbEnabled) return;
-    sys.acOkSys.close();
+    sys.venueDb.close();
     reopen(sys, sys.TrainingDbHost, sys.TrainingDbName);
     sys.UsingTrainingDb = true;
 }
 
 void UseLiveDb(TSysset& sys) {
     if (!sys.UsingTrainingDb) return;
-    sys.acOkSys.close();
+    sys.venueDb.close();
     reopen(sys, sys.MainServerIp, sys.DbName);
     sys.UsingTrainingDb = false;
 }
 
 void EnsureSchema(TSysset& sys) {
     static const char16_t* const kTables[] = {u"App_TmpMaster", u"Folio", u"His_Folio"};
-    DbConnection& db = sys.acOkSys;
+    DbConnection& db = sys.venueDb;
     if (db.backend() == DbBackend::SqlServer) {
         for (const char16_t* table : kTables) {
             const QString t = QString::fromUtf16(table);

@@ -42,7 +42,7 @@ void LinkHealer::stop() {
 }
 
 void LinkHealer::check() {
-    if (sys_.acOkSys.isOpen()) {
+    if (sys_.venueDb.isOpen()) {
         if (!down_) return;
         // Reopened: by an attempt of ours or by the main server's announcement.
         down_ = false;
@@ -67,11 +67,11 @@ void LinkHealer::check() {
 
 bool LinkHealer::attempt() {
     retry_.stop();
-    if (!sys_.acOkSys.isOpen()) {
+    if (!sys_.venueDb.isOpen()) {
         if (!down_) check();  // marks the link down and starts the schedule
         retry_.stop();
         QString reason;
-        if (!sys_.acOkSys.open(&reason)) {
+        if (!sys_.venueDb.open(&reason)) {
             ++failures_;
             // The first failure tells the IT person why; the rest would only repeat it.
             if (failures_ == 1) note(u"重新连接数据库失败: "_s + reason);

@@ -9,17 +9,17 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 TSysset::TSysset(Clock& clock, Prompter& prompter, QString connectionName)
-    : acOkSys(clock, std::move(connectionName)), clock_(clock), prompter_(prompter) {
+    : venueDb(clock, std::move(connectionName)), clock_(clock), prompter_(prompter) {
     LogDir = QDir::currentPath();
 }
 
 void TSysset::pointConnectionAt(const QString& host, const QString& catalog) {
-    acOkSys.close();
+    venueDb.close();
     if (isStandAlone()) {
-        acOkSys.useSqlite(EmbeddedDbPath);
+        venueDb.useSqlite(EmbeddedDbPath);
         return;
     }
-    acOkSys.useSqlServer(BuildConnectionString(host, catalog, u"SQL"_s, DbPassword), Odbc);
+    venueDb.useSqlServer(BuildConnectionString(host, catalog, u"SQL"_s, DbPassword), Odbc);
 }
 
 }  // namespace servora

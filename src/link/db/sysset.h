@@ -150,7 +150,7 @@ struct StationSettings {
 };
 
 // The station context of one thread: the settings record together with the services that
-// thread owns (the connection `acOkSys`, the clock, the prompter). One instance is made by
+// thread owns (the connection `venueDb`, the clock, the prompter). One instance is made by
 // the program entry and passed to everything that needs it; the dispatch engine makes its
 // own on its thread; tests make their own.
 class TSysset : public StationSettings {
@@ -161,7 +161,7 @@ public:
 
     Clock& clock() const { return clock_; }
     Prompter& prompter() const { return prompter_; }
-    DbConnection acOkSys;
+    DbConnection venueDb;
 
     StationSettings& settings() { return *this; }
     const StationSettings& settings() const { return *this; }

@@ -81,9 +81,9 @@ void DatagramServer::OnServerDatagram(const QByteArray& bytes, const QHostAddres
         sys_.MainServerIp = from;
     } else if (code == "202") {
         sys_.MainServerIp = from;
-        if (sys_.MainServerIp != sys_.DbHost && sys_.acOkSys.isOpen()) sys_.acOkSys.close();
+        if (sys_.MainServerIp != sys_.DbHost && sys_.venueDb.isOpen()) sys_.venueDb.close();
         // Also reopens a connection that an earlier failure closed.
-        if (!sys_.acOkSys.isOpen()) RebuildConnection(sys_);
+        if (!sys_.venueDb.isOpen()) RebuildConnection(sys_);
     } else if (code == "131") {
         if (sys_.UsingTrainingDb) UseLiveDb(sys_);
     }

@@ -169,7 +169,7 @@ TfrmSpeed::TfrmSpeed(TSysset& sys, QStringList logFiles, int targetSeconds, Repo
 void TfrmSpeed::loadPoints() {
     cbPoint->addItem(u"全部出品点"_s, QString());
     RunHandler(sys_.prompter(), [this] {
-        SqlQuery q(sys_.acOkSys, u"Select PFS_No, PFS_Name From PrintFoodSet Order By PFS_No"_s);
+        SqlQuery q(sys_.venueDb, u"Select PFS_No, PFS_Name From PrintFoodSet Order By PFS_No"_s);
         q.exec();
         while (q.next()) cbPoint->addItem(q.text(u"PFS_No"_s) + u' ' + q.text(u"PFS_Name"_s), q.text(u"PFS_No"_s));
     });

@@ -87,10 +87,10 @@ TEST(Reconnection, SqlServerStringIsBuiltFromTheAnnouncedHost) {
     sys.Odbc.port = 1;  // nothing listens there: the open fails at once
     sys.Odbc.loginTimeoutSeconds = 2;
     RebuildConnection(sys);
-    EXPECT_EQ(sys.acOkSys.connectionString(),
+    EXPECT_EQ(sys.venueDb.connectionString(),
               BuildConnectionString(u"127.0.0.1"_s, u"oksys"_s, u"SQL"_s, u"pw\rbar"_s));
     EXPECT_EQ(sys.DbHost, u"127.0.0.1"_s);
-    EXPECT_FALSE(sys.acOkSys.isOpen());
+    EXPECT_FALSE(sys.venueDb.isOpen());
     EXPECT_EQ(station.prompter().texts,
               QStringList{u"连接网络数据库失败，有部分功能暂时不能使用!"_s});
 }
@@ -101,7 +101,7 @@ TEST(TrainingDb, SwitchesOnlyWhenAllowedAndFlagsFollow) {
     UseTrainingDb(sys);  // not enabled: nothing happens
     EXPECT_FALSE(sys.UsingTrainingDb);
     UseLiveDb(sys);      // not in training: nothing happens
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_TRUE(sys.venueDb.isOpen());
 
     sys.TrainingDbEnabled = true;
     sys.DbHost = u"."_s;
@@ -110,13 +110,13 @@ TEST(TrainingDb, SwitchesOnlyWhenAllowedAndFlagsFollow) {
     EXPECT_EQ(sys.DbHost, u"."_s);
     UseLiveDb(sys);
     EXPECT_FALSE(sys.UsingTrainingDb);
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_TRUE(sys.venueDb.isOpen());
 
     // The flag changes even when the database cannot be opened.
     sys.EmbeddedDbPath = station.dir() + u"/missing.db"_s;
     UseTrainingDb(sys);
     EXPECT_TRUE(sys.UsingTrainingDb);
-    EXPECT_FALSE(sys.acOkSys.isOpen());
+    EXPECT_FALSE(sys.venueDb.isOpen());
     EXPECT_EQ(station.prompter().texts,
               QStringList{u"连接网络数据库失败，有部分功能暂时不能使用!"_s});
 }

@@ -27,9 +27,9 @@ class DriverStack : public ::testing::Test {
 protected:
     void SetUp() override {
         sys_.LogDir = logs_.path();
-        sys_.acOkSys.useSqlServer(oleDb(u"sa"_s, u"pw"_s), odbc());
+        sys_.venueDb.useSqlServer(oleDb(u"sa"_s, u"pw"_s), odbc());
         QString error;
-        ASSERT_TRUE(sys_.acOkSys.open(&error)) << error.toStdString();
+        ASSERT_TRUE(sys_.venueDb.open(&error)) << error.toStdString();
     }
 
     OdbcSettings odbc() const {
@@ -42,7 +42,7 @@ protected:
         return u"Provider=SQLOLEDB;Password=%1;Persist Security Info=True;User ID=%2;"
                u"Initial Catalog=oksys;Data Source=127.0.0.1,%3"_s.arg(password, user).arg(server_.port());
     }
-    DbConnection& db() { return sys_.acOkSys; }
+    DbConnection& db() { return sys_.venueDb; }
 
     // Runs a statement and reads all of it; the fault it met, or nothing.
     std::optional<DbFault> run(const QString& sql) {

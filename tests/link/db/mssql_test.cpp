@@ -23,9 +23,9 @@ protected:
     void SetUp() override {
         const QString odbc = qEnvironmentVariable("SERVORA_TEST_MSSQL");
         if (odbc.isEmpty()) GTEST_SKIP() << "SERVORA_TEST_MSSQL is not set";
-        sys_.acOkSys.useOdbcString(odbc);
+        sys_.venueDb.useOdbcString(odbc);
         QString error;
-        ASSERT_TRUE(sys_.acOkSys.open(&error)) << error.toStdString();
+        ASSERT_TRUE(sys_.venueDb.open(&error)) << error.toStdString();
     }
     SystemClock clock_;
     servora::testing::RecordingPrompter prompter_;
@@ -36,7 +36,7 @@ TEST_F(VenueSqlServer, CountersStartAtOneAndCount) {
     const QString name = u"servora-check-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
     EXPECT_EQ(NextSerialNo(sys_, name), 1);
     EXPECT_EQ(NextSerialNo(sys_, name), 2);
-    SqlQuery(sys_.acOkSys, u"delete from AutoSerialNo where ASN_TYPE=?"_s).bind(name).exec();
+    SqlQuery(sys_.venueDb, u"delete from AutoSerialNo where ASN_TYPE=?"_s).bind(name).exec();
 }
 
 TEST_F(VenueSqlServer, ReadsVersionDateAndClock) {
@@ -46,9 +46,9 @@ TEST_F(VenueSqlServer, ReadsVersionDateAndClock) {
 }
 
 TEST_F(VenueSqlServer, SafeOpenKeepsTheLinkAfterAStatementError) {
-    SqlQuery bad(sys_.acOkSys, u"select * from NoSuchTable_Servora"_s);
+    SqlQuery bad(sys_.venueDb, u"select * from NoSuchTable_Servora"_s);
     EXPECT_FALSE(SafeOpen(sys_, bad));
-    EXPECT_TRUE(sys_.acOkSys.isOpen());
+    EXPECT_TRUE(sys_.venueDb.isOpen());
     EXPECT_NO_THROW(EnsureSchema(sys_));
 }
 
@@ -56,7 +56,7 @@ TEST_F(VenueSqlServer, SafeOpenKeepsTheLinkAfterAStatementError) {
 // test must still turn them (and anything else that is not a number) into NULL instead of
 // raising a conversion error, in varchar and nvarchar columns alike.
 TEST_F(VenueSqlServer, WholeNumbersNeverRaiseWhateverTheCollation) {
-    SqlQuery(sys_.acOkSys, u"create table #servora_codes (n int, a varchar(20) collate Chinese_PRC_CI_AS, "
+    SqlQuery(sys_.venueDb, u"create table #servora_codes (n int, a varchar(20) collate Chinese_PRC_CI_AS, "
                            u"u nvarchar(20) collate Chinese_PRC_CI_AS)"_s).exec();
     const struct {
         const char16_t* code;
@@ -64,10 +64,10 @@ TEST_F(VenueSqlServer, WholeNumbersNeverRaiseWhateverTheCollation) {
     } cases[] = {{u"7", 7}, {u" 07 ", 7}, {u"A7", {}}, {u"\uFF11\uFF12", {}}, {u"", {}}, {u"1.5", {}}};
     int n = 0;
     for (const auto& c : cases)
-        SqlQuery(sys_.acOkSys, u"insert into #servora_codes (n, a, u) values (?, ?, ?)"_s)
+        SqlQuery(sys_.venueDb, u"insert into #servora_codes (n, a, u) values (?, ?, ?)"_s)
             .bind(n++).bind(QString::fromUtf16(c.code)).bind(QString::fromUtf16(c.code)).exec();
-    const SqlDialect& d = sys_.acOkSys.dialect();
-    SqlQuery q(sys_.acOkSys, u"select n, "_s + d.wholeNumberOrNull(u"a"_s) + u" as wa, "_s +
+    const SqlDialect& d = sys_.venueDb.dialect();
+    SqlQuery q(sys_.venueDb, u"select n, "_s + d.wholeNumberOrNull(u"a"_s) + u" as wa, "_s +
                                  d.wholeNumberOrNull(u"u"_s) + u" as wu from #servora_codes order by n"_s);
     q.exec();
     for (const auto& c : cases) {
@@ -81,14 +81,14 @@ TEST_F(VenueSqlServer, WholeNumbersNeverRaiseWhateverTheCollation) {
         }
     }
     q.finish();
-    SqlQuery(sys_.acOkSys, u"drop table #servora_codes"_s).exec();
+    SqlQuery(sys_.venueDb, u"drop table #servora_codes"_s).exec();
 }
 
 // A row locked by another connection holds the station's statement up about a second, and
 // the error counts as a lock, not as a broken statement or a lost link.
 TEST_F(VenueSqlServer, ALockedRowGivesWayAfterTheLockWaitAsBusy) {
     {
-        SqlQuery q(sys_.acOkSys, u"select @@LOCK_TIMEOUT as t"_s);
+        SqlQuery q(sys_.venueDb, u"select @@LOCK_TIMEOUT as t"_s);
         q.exec();
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.toInt(u"t"_s), kLockWaitMs);
@@ -96,17 +96,17 @@ TEST_F(VenueSqlServer, ALockedRowGivesWayAfterTheLockWaitAsBusy) {
     const QString name = u"servora-lock-"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
     EXPECT_EQ(NextSerialNo(sys_, name), 1);
     TSysset other{clock_, prompter_};
-    other.acOkSys.useOdbcString(qEnvironmentVariable("SERVORA_TEST_MSSQL"));
-    ASSERT_TRUE(other.acOkSys.open());
-    Transaction holding(other.acOkSys);
-    SqlQuery(other.acOkSys, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s).bind(name).exec();
+    other.venueDb.useOdbcString(qEnvironmentVariable("SERVORA_TEST_MSSQL"));
+    ASSERT_TRUE(other.venueDb.open());
+    Transaction holding(other.venueDb);
+    SqlQuery(other.venueDb, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s).bind(name).exec();
     try {
-        SqlQuery(sys_.acOkSys, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s).bind(name).exec();
+        SqlQuery(sys_.venueDb, u"update AutoSerialNo set ASN_NO=ASN_NO+1 where ASN_TYPE=?"_s).bind(name).exec();
         ADD_FAILURE() << "the locked row was written";
     } catch (const DbError& e) {
         EXPECT_EQ(e.fault(), DbFault::Busy) << e.text().toStdString();
-        EXPECT_TRUE(sys_.acOkSys.isOpen());
+        EXPECT_TRUE(sys_.venueDb.isOpen());
     }
     holding.commit();
-    SqlQuery(sys_.acOkSys, u"delete from AutoSerialNo where ASN_TYPE=?"_s).bind(name).exec();
+    SqlQuery(sys_.venueDb, u"delete from AutoSerialNo where ASN_TYPE=?"_s).bind(name).exec();
 }

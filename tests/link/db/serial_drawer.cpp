@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     servora::TSysset sys(clock, prompter);
     sys.EmbeddedDbPath = args.at(1);
     sys.pointConnectionAt(QString(), QString());
-    if (!sys.acOkSys.open()) return 3;
+    if (!sys.venueDb.open()) return 3;
     // A batch without a window may wait for the other drawer as long as it takes (the
     // station gives way after a second, to keep its window alive).
-    QSqlQuery(sys.acOkSys.database()).exec(QStringLiteral("PRAGMA busy_timeout=60000"));
+    QSqlQuery(sys.venueDb.database()).exec(QStringLiteral("PRAGMA busy_timeout=60000"));
     QTextStream out(stdout);
     try {
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i)

@@ -49,7 +49,7 @@ TEST(ServerDatagram, DiscoveryAnswerSetsTheAddressWhateverFollowsTheCode) {
         udpMain.OnServerDatagram(c.bytes, c.sender);
         EXPECT_EQ(station.sys().MainServerIp, c.address ? QString::fromUtf16(c.address) : u"unchanged"_s)
             << c.bytes.toStdString();
-        EXPECT_TRUE(station.sys().acOkSys.isOpen());
+        EXPECT_TRUE(station.sys().venueDb.isOpen());
         EXPECT_TRUE(station.prompter().texts.isEmpty());
     }
 }
@@ -61,7 +61,7 @@ TEST(ServerDatagram, AnnouncementFromTheConnectedHostWhileOpenChangesNothing) {
     station.exec(u"create table marker (n integer)"_s);  // lives only in this connection
     DatagramServer udpMain(sys);
     udpMain.OnServerDatagram("202", kServer);
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_TRUE(sys.venueDb.isOpen());
     EXPECT_EQ(station.scalar(u"select count(*) from marker"_s).toInt(), 0);
     EXPECT_TRUE(station.prompter().texts.isEmpty());
 }
@@ -70,10 +70,10 @@ TEST(ServerDatagram, AnnouncementReopensAClosedConnection) {
     TestStation station(TestStation::Storage::File);
     TSysset& sys = station.sys();
     sys.MainServerIp = sys.DbHost = u"127.0.0.1"_s;
-    sys.acOkSys.close();
+    sys.venueDb.close();
     DatagramServer udpMain(sys);
     udpMain.OnServerDatagram("202", kServer);
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_TRUE(sys.venueDb.isOpen());
     EXPECT_EQ(station.prompter().texts, QStringList{kRestored});
 }
 
@@ -85,19 +85,19 @@ TEST(ServerDatagram, AnnouncementFromANewHostMovesTheConnectionToItsLiveDatabase
     sys.DbName = u"oksys"_s;
     sys.UsingTrainingDb = true;
     sys.DbPassword = u"pw"_s;
-    ASSERT_TRUE(sys.acOkSys.isOpen());
+    ASSERT_TRUE(sys.venueDb.isOpen());
     DatagramServer udpMain(sys);
 
     udpMain.OnServerDatagram("202", kOtherHost);
     EXPECT_EQ(sys.MainServerIp, u"127.0.0.2"_s);
     EXPECT_EQ(sys.DbHost, u"127.0.0.2"_s);
-    EXPECT_EQ(sys.acOkSys.backend(), DbBackend::SqlServer);
-    EXPECT_TRUE(sys.acOkSys.connectionString().endsWith(u"Initial Catalog=oksys;Data Source=127.0.0.2"_s))
-        << sys.acOkSys.connectionString().toStdString();
+    EXPECT_EQ(sys.venueDb.backend(), DbBackend::SqlServer);
+    EXPECT_TRUE(sys.venueDb.connectionString().endsWith(u"Initial Catalog=oksys;Data Source=127.0.0.2"_s))
+        << sys.venueDb.connectionString().toStdString();
     EXPECT_TRUE(sys.UsingTrainingDb);
     // No SQL Server answers on 127.0.0.2 here: the failure is reported and the connection
     // waits closed for the next announcement.
-    EXPECT_FALSE(sys.acOkSys.isOpen());
+    EXPECT_FALSE(sys.venueDb.isOpen());
     EXPECT_EQ(station.prompter().texts, QStringList{kCannotConnect});
 }
 
@@ -110,7 +110,7 @@ TEST(ServerDatagram, TrainingEndsOnlyWhileTheTrainingDatabaseIsInUse) {
         DatagramServer udpMain(sys);
         udpMain.OnServerDatagram("131 with more bytes", kServer);
         EXPECT_FALSE(sys.UsingTrainingDb);
-        EXPECT_TRUE(sys.acOkSys.isOpen());
+        EXPECT_TRUE(sys.venueDb.isOpen());
         const bool sameConnection = station.scalar(u"select count(*) from sqlite_temp_master where name='marker'"_s).toInt() == 1;
         EXPECT_EQ(sameConnection, !training) << training;
         EXPECT_TRUE(station.prompter().texts.isEmpty());
@@ -126,7 +126,7 @@ TEST(ServerDatagram, WithAConfiguredMainServerOtherSendersAreRefusedAndLogged) {
 
     for (const QByteArray& code : {"910"_ba, "202"_ba, "131"_ba}) udpMain.OnServerDatagram(code, kOtherHost);
     EXPECT_EQ(sys.MainServerIp, u"127.0.0.1"_s);
-    EXPECT_TRUE(sys.acOkSys.isOpen());
+    EXPECT_TRUE(sys.venueDb.isOpen());
     EXPECT_TRUE(sys.UsingTrainingDb);
     EXPECT_TRUE(station.prompter().texts.isEmpty());
     QFile log(QDir(sys.LogDir).filePath(ErrorFileName(station.clock().now().date())));
@@ -213,7 +213,7 @@ TEST(ServerDatagram, AfterDiscoveryOnlyTheDiscoveredServerIsHeard) {
         for (const QByteArray& code : {"910"_ba, "202"_ba, "131"_ba}) udpMain.OnServerDatagram(code, kOtherHost);
         EXPECT_EQ(sys.MainServerIp, u"127.0.0.1"_s);
         EXPECT_EQ(sys.DbHost, u"127.0.0.1"_s);
-        EXPECT_TRUE(sys.acOkSys.isOpen());
+        EXPECT_TRUE(sys.venueDb.isOpen());
         EXPECT_TRUE(sys.UsingTrainingDb);
         QFile log(QDir(sys.LogDir).filePath(ErrorFileName(station.clock().now().date())));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
