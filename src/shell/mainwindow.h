@@ -5,18 +5,17 @@
 #include <functional>
 #include <memory>
 
+#include "shell/attentionbanner.h"
 #include "shell/stationicons.h"
+#include "shell/statusbartexts.h"
 #include "dispatch/dispatchengine.h"
 #include "dispatch/groupprint.h"
 #include "link/db/connection.h"
 
-class QGroupBox;
-class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
 class QToolButton;
-class QSplitter;
 
 namespace servora {
 
@@ -26,19 +25,19 @@ class DispatchCycle;
 class DispatchRunner;
 class CardRouter;
 class ConfirmationWindows;
-class StationAlarm;
 class AlarmSounder;
+class PrintedPanel;
+class StationRibbon;
 class StationConsumptionViewer;
 class WineServiceClient;
 class StatusBarPanels;
 
-// Which icon the status bar shows for the shared connection.
-ConnectionIcon ConnectionState(const TSysset& sys);
-
 // The station's one top-level window: the room board on the left, the recently dispatched
-// items on the right, the print point's commands on top and the status bar below. It owns
+// items on the right (PrintedPanel), the print point's commands on top (StationRibbon), the
+// attention banner (AttentionBanner) and the status bar below (StatusBarPanels). It owns
 // the refresh timer and the dispatch engine, which runs on a thread of its own (on the
-// window thread only over an in-memory database) and tells the window what to show.
+// window thread only over an in-memory database) and tells the window what to show; the
+// window passes what the engine says on to its parts.
 class TfrmMain final : public QMainWindow {
     Q_OBJECT
 
@@ -63,15 +62,14 @@ public:
     // Sounds the alarm; none: the alarm only shows its banner.
     void setAlarmSounder(std::unique_ptr<AlarmSounder> sounder);
 
-    // The banner over the board and the dispatched list: red while the alarm is up, amber
-    // while a reason stops dispatching (before the alarm delay) or printing is paused,
-    // hidden otherwise. Refreshed on every refresh tick and when the pause changes, from what
-    // the dispatch engine last published; it asks the engine to count the waiting work again.
+    // The banner, refreshed on every refresh tick and when the pause changes from what the
+    // dispatch engine last published; it asks the engine to count the waiting work again.
     void updateAttention();
-    enum class Banner { Hidden, Paused, Warning, Alarm };
-    Banner bannerKind() const { return bannerKind_; }
+    using Banner = AttentionBanner::Kind;
+    Banner bannerKind() const;
     QString bannerText() const;
-    const StationAlarm& alarm() const { return *alarm_; }
+    const StationAlarm& alarm() const;
+    AttentionBanner& attentionBanner() const { return *banner_; }
 
     void FillStatusBar();
     // The 1.2 s refresh: the room board, the contactless reader and the connection icon.
@@ -124,7 +122,7 @@ public:
 
     // Drives refreshBoard and the banner every 1.2 s.
     QTimer* boardTimer = nullptr;
-    PrintedItemsModel* printedItems() const { return printedModel_; }
+    PrintedItemsModel* printedItems() const;
     QToolButton* btnQueryStore = nullptr;
     QToolButton* btnExit = nullptr;
     QToolButton* btnReport = nullptr;
@@ -136,14 +134,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showPauseState();
     void dispatchStatusChanged(const DispatchStatus& status);
     void showAttention();
     void FormCreate();
     void FormDestroy();
-    QWidget* makeRibbon();
-    QWidget* makePrintedPanel();
-    void makeStatusBar();
     void redrawConnectionPanel();
 
     TSysset& sys_;
@@ -153,10 +147,7 @@ private:
     std::function<void()> shutdown_;
     std::function<bool()> exitGuard_;
     bool exitAllowed_ = false;
-    std::unique_ptr<StationAlarm> alarm_;
-    std::unique_ptr<AlarmSounder> sounder_;
-    QLabel* banner_ = nullptr;
-    Banner bannerKind_ = Banner::Hidden;
+    AttentionBanner* banner_ = nullptr;
     DispatchRunner* dispatch_ = nullptr;
     ConfirmationWindows* confirmations_ = nullptr;
     DispatchStatus dispatchStatus_;
@@ -168,10 +159,9 @@ private:
     DbConnection::Target dispatchTarget_;
     std::unique_ptr<StationConsumptionViewer> viewer_;
     WineServiceClient* wineService_ = nullptr;
-    PrintedItemsModel* printedModel_ = nullptr;
-    QSplitter* split_ = nullptr;
+    StationRibbon* ribbon_ = nullptr;
+    PrintedPanel* printed_ = nullptr;
     QWidget* boardSlot_ = nullptr;
-    QLabel* appButton_ = nullptr;
     std::unique_ptr<StatusBarPanels> statusPanels_;
     ConnectionIcon shownIcon_ = ConnectionIcon::Disconnected;
 };

@@ -17,6 +17,8 @@
 #include "dispatch/dispatchcycle.h"
 #include "dispatch/ui/selectprintwindow.h"
 #include "platform/printing/recordingcanvas.h"
+#include "platform/core/clock.h"
+#include "shell/attentionbanner.h"
 #include "shell/exitguard.h"
 #include "shell/mainwindow.h"
 #include "support/teststation.h"
@@ -281,4 +283,100 @@ TEST(AlarmSound, WithoutAnAudioOutputTheToneStaysSilentAndNotesNothing) {
         ASSERT_EQ(folders.size(), 1);
         EXPECT_TRUE(QFile::exists(QDir(dir.filePath(folders.first())).filePath(u"alarm.wav"_s)));
     }
+}
+
+// A lock that lasts: amber at once, red once it lasted the alarm delay, and the rising is
+// said once (an unattended station writes it on its console), again only after it cleared.
+TEST(AttentionBanner, ALockPastTheAlarmDelayIsSaidOnceWhenTheAlarmRises) {
+    FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(21, 0)));
+    AttentionBanner banner(clock, AlarmSettings{30, 20}, nullptr);
+    QStringList said;
+    QObject::connect(&banner, &AttentionBanner::alarmRaised, [&](const QString& text) { said << text; });
+    DispatchStatus locked;
+    locked.troubles = {u"数据库忙, 稍后重试"_s};
+    locked.countKnown = true;
+    locked.waitingGroups = 2;
+    locked.oldestWaiting = clock.now();
+    locked.countedAt = clock.now();
+    const DispatchStatus clear = [&] {
+        DispatchStatus s;
+        s.countKnown = true;
+        s.countedAt = clock.now();
+        return s;
+    }();
+    // One refresh tick every 10 s with this status.
+    const auto tick = [&](const DispatchStatus& status) {
+        clock.advanceMs(10000);
+        DispatchStatus now = status;
+        if (now.countKnown) now.countedAt = clock.now();
+        if (now.waitingGroups > 0) now.oldestWaiting = clock.now();  // fresh orders: no long wait
+        banner.present(AttentionFacts(banner.alarm().facts(), now, true, false));
+    };
+
+    tick(locked);
+    EXPECT_EQ(banner.kind(), AttentionBanner::Kind::Warning);
+    EXPECT_TRUE(banner.shownText().startsWith(u"数据库忙, 稍后重试 — 2 单等待"_s)) << banner.shownText().toStdString();
+    tick(locked);
+    tick(locked);
+    EXPECT_EQ(banner.kind(), AttentionBanner::Kind::Warning);
+    EXPECT_TRUE(said.isEmpty());
+    tick(locked);
+    tick(locked);  // the lock has now lasted 40 s
+    EXPECT_EQ(banner.kind(), AttentionBanner::Kind::Alarm);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(u"数据库忙, 稍后重试 — 2 单等待"_s)) << said[0].toStdString();
+    tick(locked);
+    tick(locked);
+    EXPECT_EQ(said.size(), 1);
+
+    tick(clear);
+    EXPECT_EQ(banner.kind(), AttentionBanner::Kind::Hidden);
+    EXPECT_TRUE(banner.shownText().isEmpty());
+    for (int i = 0; i < 5; ++i) tick(locked);
+    EXPECT_EQ(said.size(), 2);
+}
+
+// Orders that waited too long raise the alarm first; when the lock behind the wait is
+// known, the alarm names it, and that is said too.
+TEST(AttentionBanner, TheAlarmNamingAnotherReasonIsSaidAgain) {
+    FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(21, 0)));
+    AttentionBanner banner(clock, AlarmSettings{30, 20}, nullptr);
+    QStringList said;
+    QObject::connect(&banner, &AttentionBanner::alarmRaised, [&](const QString& text) { said << text; });
+    DispatchStatus status;
+    status.countKnown = true;
+    status.waitingGroups = 1;
+    status.oldestWaiting = clock.now().addSecs(-31);
+    status.countedAt = clock.now();
+    banner.present(AttentionFacts(banner.alarm().facts(), status, true, false));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(u"出品单等待过久"_s)) << said[0].toStdString();
+    status.troubles = {u"数据库忙, 稍后重试"_s};
+    for (int i = 0; i < 4; ++i) {
+        clock.advanceMs(10000);
+        status.countedAt = clock.now();
+        banner.present(AttentionFacts(banner.alarm().facts(), status, true, false));
+    }
+    ASSERT_EQ(said.size(), 2) << said.join(u" | "_s).toStdString();
+    EXPECT_TRUE(said[1].startsWith(u"数据库忙, 稍后重试 — 1 单等待"_s)) << said[1].toStdString();
+}
+
+// While the link is down or the database fails the count, the last count stands.
+TEST(AttentionBanner, TheLastCountStandsWhileTheDatabaseCannotCount) {
+    StationFacts last;
+    last.waitingGroups = 4;
+    last.oldestWaiting = QDateTime(QDate(2026, 3, 14), QTime(20, 55));
+    DispatchStatus unknown;
+    unknown.linkDown = true;
+    const StationFacts kept = AttentionFacts(last, unknown, true, true);
+    EXPECT_TRUE(kept.linkDown);
+    EXPECT_TRUE(kept.paused);
+    EXPECT_EQ(kept.waitingGroups, 4);
+    EXPECT_EQ(kept.oldestWaiting, last.oldestWaiting);
+    DispatchStatus counted;
+    counted.countKnown = true;
+    counted.waitingGroups = 1;
+    const StationFacts fresh = AttentionFacts(last, counted, false, false);
+    EXPECT_TRUE(fresh.linkDown);  // the shared link is closed
+    EXPECT_EQ(fresh.waitingGroups, 1);
 }

@@ -255,6 +255,9 @@ int RunStation(GuardedApplication& app) {
                          [](const QString& text) {
                              if (!text.isEmpty()) printError(text);
                          });
+        // And once more when such a reason, or the wait it causes, outlasts the alarm delay.
+        QObject::connect(&window.attentionBanner(), &AttentionBanner::alarmRaised, &window,
+                         [](const QString& text) { printError(u"报警: "_s + text); });
     }
     // Print points that would print the same orders, said at start.
     for (const QString& warning : OwnPrintPointOverlapWarnings(sys)) {
