@@ -112,6 +112,7 @@ void DispatchCycle::guarded(const std::function<void()>& body) {
         }
     } endOfTick{this};
     tickMetFault_ = false;
+    tickWrote_ = false;
     try {
         body();
     } catch (const DbError& e) {
@@ -137,7 +138,11 @@ void DispatchCycle::guarded(const std::function<void()>& body) {
         noteGroupFailure(QString::fromUtf8(e.what()));
         throw;
     }
-    if (!tickMetFault_) clearDatabaseFault();
+    if (open_) {
+        const QString& number = open_->group.PrintGroupID;
+        if (!number.isEmpty() && number != u"0"_s) tickWrote_ = true;
+    }
+    if (!tickMetFault_ && tickWrote_) clearDatabaseFault();
 }
 
 QString DispatchCycle::currentGroupName() const {
@@ -190,6 +195,7 @@ bool DispatchCycle::writeBack(const DispatchStatements& statements, const Pendin
         return false;
     }
     marking_.done(mark.key);
+    tickWrote_ = true;
     if (!taken.isEmpty()) noteTakenItems(mark, taken);
     emitDispatched(mark);
     return true;
@@ -311,6 +317,7 @@ void DispatchCycle::runTick() {
         q.exec();
         if (!q.next()) {
             q.finish();
+            tickWrote_ = true;  // nothing waits: nothing is held up
             refreshPrintedList(statements);
             return;
         }

@@ -256,6 +256,10 @@ private:
     GroupMarking marking_;
     DispatchFaultNotice faults_;
     bool tickMetFault_ = false;
+    // The tick wrote to the venue database (a print group number, a marking) or found
+    // nothing to do: only such a tick shows that a database fault is over. A tick that
+    // stops early (a group waiting for its rest) proves nothing while a lock still holds.
+    bool tickWrote_ = false;
     StallReasons reasons_;
     BadRowShelf badRows_;
 };

@@ -126,7 +126,8 @@ void DispatchEngine::publishStatus(bool count) {
     status.groupWaitCount = cycle_.GroupWaitCount;
     status.setAsideText = cycle_.setAsideText();
     status.databaseFault = cycle_.databaseFaultText();
-    // Why the point is not dispatching; the groups set aside have a cause of their own.
+    // Why the point is not dispatching now; the groups set aside have a cause of their own.
+    status.troubles.clear();
     for (const QString& reason : cycle_.stallReasons())
         if (reason != status.setAsideText) status.troubles << reason;
     QStringList line;

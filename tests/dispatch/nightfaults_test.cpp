@@ -155,6 +155,23 @@ const QList<FaultRow>& faultRows() {
              ASSERT_EQ(lines.size(), 2) << lines.join(u"\n"_s).toStdString();
              EXPECT_TRUE(lines[1].contains(u"数据库已恢复"_s)) << lines[1].toStdString();
          }},
+        {"the write lock held over a group still waiting for its rest: the waiting ticks do not end the fault",
+         [](Night& n) {
+             n.a = n.order({.group = 1, .groupCount = 2, .name = u"百威啤酒"_s});
+             n.inject(Fault::LockHeld);
+             n.ticks(25);  // the group goes after ten waits, meets the lock, and waits again
+         },
+         u"数据库忙, 稍后重试"_s, 1, u"数据库忙, 稍后重试"_s, {},
+         [](Night& n) {
+             n.recover();
+             n.ticks(12);
+         },
+         {{u"百威啤酒"_s}}, QString(),
+         [](Night& n) {
+             const QStringList lines = n.errorFile();
+             ASSERT_EQ(lines.size(), 2) << lines.join(u"\n"_s).toStdString();
+             EXPECT_TRUE(lines[1].contains(u"数据库已恢复"_s)) << lines[1].toStdString();
+         }},
         {"the disk is full while a group waits and nothing printed yet",
          [](Night& n) {
              n.a = n.order({.group = 1, .groupCount = 1, .name = u"百威啤酒"_s});

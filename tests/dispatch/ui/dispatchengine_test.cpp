@@ -192,6 +192,9 @@ TEST(DispatchEngine, AWriteLockHeldElsewhereNeverReachesTheWindowThread) {
     serveUntil([] { return false; }, kHoldMs);
     lag.stop();
     EXPECT_EQ(s.wentOutAt(2), -1);  // the counter and the marking wait for the lock
+    // The alarm hears of the lock once, however many counts the engine published meanwhile.
+    EXPECT_EQ(s.status.troubles.size(), 1);
+    EXPECT_EQ(s.status.troubles.value(0), u"数据库忙, 稍后重试"_s);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
