@@ -73,8 +73,8 @@ void ScreenBoard::noteProblem(const QString& text) {
 
 void ScreenBoard::show(const DispatchGroup& group) {
     const ScreenCard card = cardOf(sys_, group, sys_.clock().now());
-    const QByteArray ticket =
-        settings_.output == StationOutput::ScreenAndPrinter ? TicketGroupToJson(group) : QByteArray();
+    // Kept for the ticket printed at the bump and for the runner's credit check.
+    const QByteArray ticket = TicketGroupToJson(group);
     try {
         record()->show(card, ticket);
     } catch (const ScreenRecordError& e) {
@@ -112,6 +112,7 @@ QString ScreenBoard::statusLine() const {
 }
 
 void ScreenBoard::publish() {
+    state_.notice.clear();
     try {
         state_.cards = record()->upCards();
         state_.recent = record()->bumpedSince(sys_.clock().now().addSecs(-60LL * settings_.times.recallMinutes));
@@ -133,7 +134,9 @@ QString ScreenBoard::printTicket(const ScreenCard& card, const QString& runnerNo
     paper.screen = nullptr;
     QString failure;
     try {
-        if (!PrintGroupTicket(sys_, group, paper)) failure = u"出品单没有打出"_s;
+        if (!PrintGroupTicket(sys_, group, paper))
+            failure = paper.canvas && !paper.canvas->lastFaultText().isEmpty() ? paper.canvas->lastFaultText()
+                                                                                : u"出品单没有打出"_s;
     } catch (const PrinterError& e) {
         failure = e.text();
     } catch (const DbError& e) {
@@ -201,7 +204,7 @@ void ScreenBoard::runnerCard(const QString& cardNumber) {
     try {
         const QList<ScreenCard> up = record()->upCards();
         if (up.isEmpty()) {
-            noteProblem(u"屏上没有等待出品的单子"_s);
+            state_.notice = u"屏上没有等待出品的单子, 传菜卡没有用到"_s;
             emit changed(state_);
             return;
         }
@@ -234,7 +237,7 @@ void ScreenBoard::nameRunner(const ScreenCard& card, const QString& runnerNo, co
     for (qsizetype from = 0; from < items.size(); from += kBatch) {
         const QList<qint64> batch = items.mid(from, kBatch);
         SqlQuery q(sys_.venueDb, u"Update Folio Set F_TransClerkNo=?,F_TransClerk=?,F_TransTime=? Where F_ID In ("_s +
-                                     placeholders(batch.size()) + u") And IsNull(F_TransClerkNo,'')=''"_s);
+                                     placeholders(batch.size()) + u") And (F_TransClerkNo Is Null Or F_TransClerkNo='')"_s);
         q.bind(runnerNo).bind(runnerName).bind(now);
         for (qint64 id : batch) q.bind(id);
         q.exec();

@@ -25,6 +25,8 @@ struct ScreenState {
     // Why the last action did not happen or the record fails, in plain words; empty when
     // all is well.
     QString problem;
+    // A word on the last action that is no fault ("屏上没有等待出品的单子"); empty otherwise.
+    QString notice;
     // Cards that came up since the board started: the window chimes when it grows.
     quint64 shownCount = 0;
     ScreenTimes times;

@@ -71,8 +71,8 @@ TEST(ScreenFaults, AStopBetweenTheCardAndTheWriteBackShowsTheGroupOnce) {
             auto dying = cycleOn(v, screen);
             dying->tick();
             ASSERT_EQ(dying->unmarkedGroups().size(), 1);
-            ASSERT_EQ(v.folio(beer, u"F_IfPrinted"_s).toInt(), 0);
             v.st.sys().venueDb.open();
+            ASSERT_EQ(v.folio(beer, u"F_IfPrinted"_s).toInt(), 0);
         }
         ASSERT_EQ(v.up().size(), 1);
         v.restart();
@@ -126,6 +126,7 @@ TEST(ScreenRunnerCard, BumpsTheOldestCardOrSaysWhyNot) {
         {"accepted", u"0000000005"_s, {}},
         {"unknown card", u"0000000099"_s, u"刷卡无效!"_s},
         {"no carrying right", u"0000000006"_s, u"刷的卡没有传菜权限!"_s},
+        {"over the credit (the card's ticket comes to 15)", u"0000000007"_s, u"未清帐金额已超出传菜限额!"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +134,7 @@ TEST(ScreenRunnerCard, BumpsTheOldestCardOrSaysWhyNot) {
         v.st.sys().TransNeedCard = true;
         v.addRunner(u"007"_s, u"张三"_s, u"0000000005"_s);
         v.addRunner(u"008"_s, u"李四"_s, u"0000000006"_s, 0);
+        v.addRunner(u"009"_s, u"王五"_s, u"0000000007"_s, 1, "10");
         const qint64 beer = v.order({.group = 1, .groupCount = 1});
         v.st.clock().advanceMs(1000);
         v.order({.group = 2, .groupCount = 1, .name = u"果盘"_s});
@@ -143,7 +145,7 @@ TEST(ScreenRunnerCard, BumpsTheOldestCardOrSaysWhyNot) {
         const qint64 oldest = v.up().first().id;
         v.board->runnerCard(c.card);
         if (c.refusal.isEmpty()) {
-            ASSERT_EQ(v.up().size(), 1);
+            ASSERT_EQ(v.up().size(), 1) << v.board->state().problem.toStdString();
             EXPECT_NE(v.up().first().id, oldest);
             ASSERT_EQ(v.recent().size(), 1);
             EXPECT_EQ(v.recent().first().bumpedBy, u"张三"_s);

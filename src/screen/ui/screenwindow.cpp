@@ -118,8 +118,8 @@ void ScreenWindow::showState(const ScreenState& state) {
     stateSeen_ = true;
     state_ = state;
     cards_->setCards(state.cards, state.times);
-    problem_->setText(state.problem);
-    problem_->setVisible(!state.problem.isEmpty());
+    problem_->setText(state.problem.isEmpty() ? state.notice : state.problem);
+    problem_->setVisible(!problem_->text().isEmpty());
     showWaiting();
     showCounts();
     showRecent();
