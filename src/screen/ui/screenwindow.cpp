@@ -109,7 +109,9 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     auto* second = new QTimer(this);
     connect(second, &QTimer::timeout, this, &ScreenWindow::showWaiting);
     second->start(1000);
-    showState(state_);
+    showWaiting();
+    showCounts();
+    showPages();
 }
 
 void ScreenWindow::showState(const ScreenState& state) {
