@@ -1,5 +1,8 @@
 #include "shell/stationscreen.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "alarm/soundeffectsounder.h"
 #include "link/db/sysset.h"
 #include "platform/core/clock.h"
@@ -27,7 +30,13 @@ ScreenStation* StartStationScreen(TSysset& sys, TfrmMain& window, CardRouter* ro
         AppendErrorLine(sys.LogDir, sys.clock().now(), u"Screen:"_s, text);
     }));
     if (router) screen->takeCards(*router);
-    if (show) screen->window()->showFullScreen();
+    screen->setMainWindow(&window);
+    if (show) {
+        // A second monitor, where there is one, keeps the main window in view.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() > 1) screen->window()->setGeometry(screens.at(1)->geometry());
+        screen->window()->showFullScreen();
+    }
     return screen;
 }
 

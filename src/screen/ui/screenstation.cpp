@@ -21,7 +21,23 @@ ScreenStation::ScreenStation(TSysset& sys, DispatchRunner& runner, StationOutput
     settings.output = output;
     settings.times = {sys.ScreenWarnAfterMinutes, sys.ScreenLateAfterMinutes, sys.ScreenRecallMinutes};
     settings.errorDir = sys.LogDir;
-    connect(this, &ScreenStation::stateChanged, window_.get(), &ScreenWindow::showState);
+    connect(this, &ScreenStation::stateChanged, window_.get(), [this](const ScreenState& state) {
+        const bool newCard = state.shownCount > window_->state().shownCount;
+        window_->showState(state);
+        if (putAside_ && newCard) {
+            putAside_ = false;
+            window_->showFullScreen();
+            window_->raise();
+            window_->activateWindow();
+        }
+    });
+    connect(window_.get(), &ScreenWindow::mainWindowRequested, this, [this] {
+        if (!mainWindow_) return;
+        putAside_ = true;
+        window_->hide();
+        mainWindow_->raise();
+        mainWindow_->activateWindow();
+    });
     connect(window_.get(), &ScreenWindow::bumpRequested, this,
             [this](qint64 id) { toBoard([id](ScreenBoard& b) { b.bump(id); }); });
     connect(window_.get(), &ScreenWindow::strikeRequested, this,

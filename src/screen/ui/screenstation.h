@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "platform/cardreader/cardrouting.h"
@@ -18,7 +19,8 @@ class TSysset;
 // (the engine's groups go to it; its record in the state folder; a look at the venue for
 // returns and room changes every few seconds) and its window on the window thread, the
 // taps going to the board and the board's cards to the window. A runner's card on the
-// reader bumps the oldest card while the screen is shown.
+// reader bumps the oldest card while the screen is shown. "主窗口" puts the screen aside
+// for the main window; the next new card brings it back.
 class ScreenStation final : public QObject, public CardSink {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     ~ScreenStation() override;
 
     ScreenWindow* window() const { return window_.get(); }
+    // Where "主窗口" goes (the station's main window).
+    void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
     // The chime of a new card (none: silent).
     void setSounder(std::unique_ptr<AlarmSounder> sounder);
     // Runners' cards reach the screen through `router` from now on.
@@ -49,7 +53,9 @@ private:
     std::unique_ptr<AlarmSounder> sounder_;
     std::unique_ptr<ScreenWindow> window_;
     std::unique_ptr<ScopedCardSink> cards_;
-    QPointer<ScreenBoard> board_;  // lives on the engine's thread, a child of the engine
+    QPointer<ScreenBoard> board_;
+    QPointer<QWidget> mainWindow_;
+    bool putAside_ = false;  // lives on the engine's thread, a child of the engine
 };
 
 }  // namespace servora

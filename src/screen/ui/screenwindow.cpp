@@ -56,6 +56,9 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     pageText_->setFont(pixelFont(20));
     previous_ = fingerButton(u"上一页"_s, this);
     next_ = fingerButton(u"下一页"_s, this);
+    auto* mainWindow = fingerButton(u"主窗口"_s, this);
+    mainWindow->setObjectName(u"mainWindow"_s);
+    connect(mainWindow, &QPushButton::clicked, this, &ScreenWindow::mainWindowRequested);
     auto* top = new QHBoxLayout;
     top->addWidget(title);
     top->addSpacing(24);
@@ -64,6 +67,7 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     top->addWidget(pageText_);
     top->addWidget(previous_);
     top->addWidget(next_);
+    top->addWidget(mainWindow);
 
     problem_ = new QLabel(this);
     problem_->setObjectName(u"problem"_s);

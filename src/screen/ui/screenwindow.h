@@ -36,6 +36,8 @@ signals:
     void bumpRequested(qint64 cardId);
     void strikeRequested(qint64 cardId, qint64 itemId);
     void recallRequested(qint64 cardId);
+    // "主窗口": the staff want the station's main window for a moment.
+    void mainWindowRequested();
 
 private:
     void showPages();
