@@ -43,7 +43,23 @@ QList<ScreenCard> evening(int count, const QDateTime& now) {
     return cards;
 }
 
+// A repaint (the age clocks move, cards flash): the page of 200 cards drawn.
 void BM_PaintCards(benchmark::State& state) {
+    FakeClock clock(QDateTime::currentDateTime());
+    CardsView view(clock);
+    view.resize(1920, 1000);
+    view.setCards(evening(int(state.range(0)), clock.now()), ScreenTimes{});
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        view.render(&painter);
+    }
+    state.counters["pages"] = view.pageCount();
+}
+BENCHMARK(BM_PaintCards)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A new state (a card came up or went): 200 cards laid out again, then drawn.
+void BM_LayoutAndPaintCards(benchmark::State& state) {
     FakeClock clock(QDateTime::currentDateTime());
     CardsView view(clock);
     view.resize(1920, 1000);
@@ -54,9 +70,8 @@ void BM_PaintCards(benchmark::State& state) {
         QPainter painter(&frame);
         view.render(&painter);
     }
-    state.counters["pages"] = view.pageCount();
 }
-BENCHMARK(BM_PaintCards)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndPaintCards)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void serve(int ms) {
     QEventLoop loop;

@@ -9,23 +9,21 @@ namespace servora {
 
 namespace {
 
-QFont face(int pixelSize, bool bold) {
-    QFont f(u"Noto Sans CJK SC"_s);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
 // Breaks `text` into lines no wider than `width`, at least one character each.
 QStringList wrap(const QString& text, const QFontMetrics& fm, int width) {
+    if (fm.horizontalAdvance(text) <= width) return {text};
     QStringList lines;
     QString line;
+    int used = 0;
     for (const QChar c : text) {
-        if (!line.isEmpty() && fm.horizontalAdvance(line + c) > width) {
+        const int advance = fm.horizontalAdvance(c);
+        if (!line.isEmpty() && used + advance > width) {
             lines << line;
             line.clear();
+            used = 0;
         }
         line += c;
+        used += advance;
     }
     if (!line.isEmpty() || lines.isEmpty()) lines << line;
     return lines;
@@ -33,12 +31,19 @@ QStringList wrap(const QString& text, const QFontMetrics& fm, int width) {
 
 }  // namespace
 
+QFont ScreenFont(int pixelSize, bool bold) {
+    QFont f(u"Noto Sans CJK SC"_s);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
 CardMetrics CardMetrics::standard() {
     CardMetrics m;
-    m.room = face(34, true);
-    m.age = face(26, true);
-    m.small = face(17, false);
-    m.item = face(23, false);
+    m.room = ScreenFont(34, true);
+    m.age = ScreenFont(26, true);
+    m.small = ScreenFont(17);
+    m.item = ScreenFont(23);
     return m;
 }
 

@@ -43,6 +43,9 @@ struct CardMetrics {
     static CardMetrics standard();
 };
 
+// The screen's face at a pixel size (the same on every screen, whatever its density).
+QFont ScreenFont(int pixelSize, bool bold = false);
+
 // The cards laid out oldest first, left to right in as many columns as the width allows,
 // each card under the shortest column; a card that fits no column starts the next page.
 // A card taller than the page is cut after the lines that fit and says how many more

@@ -8,6 +8,7 @@
 
 #include "alarm/alarmsounder.h"
 #include "platform/core/clock.h"
+#include "screen/ui/cardlayout.h"
 #include "screen/ui/cardsview.h"
 
 using namespace Qt::StringLiterals;
@@ -19,16 +20,9 @@ namespace {
 // Recently bumped cards in the strip; older ones are still in the record.
 constexpr int kStripCards = 6;
 
-QFont pixelFont(int size, bool bold = false) {
-    QFont f(u"Noto Sans CJK SC"_s);
-    f.setPixelSize(size);
-    f.setBold(bold);
-    return f;
-}
-
 QPushButton* fingerButton(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
-    b->setFont(pixelFont(20, true));
+    b->setFont(ScreenFont(20, true));
     b->setMinimumSize(96, 48);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -46,14 +40,14 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     dark.setColor(QPalette::WindowText, Qt::white);
     setPalette(dark);
 
-    auto* title = new QLabel(u"出品屏 · 出品点 "_s + printPoint, this);
-    title->setFont(pixelFont(22, true));
+    auto* title = new QLabel(u"出品屏 "_s + printPoint, this);
+    title->setFont(ScreenFont(22, true));
     waiting_ = new QLabel(this);
     waiting_->setObjectName(u"waiting"_s);
-    waiting_->setFont(pixelFont(26, true));
+    waiting_->setFont(ScreenFont(26, true));
     pageText_ = new QLabel(this);
     pageText_->setObjectName(u"pageText"_s);
-    pageText_->setFont(pixelFont(20));
+    pageText_->setFont(ScreenFont(20));
     previous_ = fingerButton(u"上一页"_s, this);
     next_ = fingerButton(u"下一页"_s, this);
     auto* mainWindow = fingerButton(u"主窗口"_s, this);
@@ -61,7 +55,7 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     connect(mainWindow, &QPushButton::clicked, this, &ScreenWindow::mainWindowRequested);
     auto* top = new QHBoxLayout;
     top->addWidget(title);
-    top->addSpacing(24);
+    top->addSpacing(16);
     top->addWidget(waiting_);
     top->addStretch(1);
     top->addWidget(pageText_);
@@ -71,7 +65,7 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
 
     problem_ = new QLabel(this);
     problem_->setObjectName(u"problem"_s);
-    problem_->setFont(pixelFont(20, true));
+    problem_->setFont(ScreenFont(20, true));
     problem_->setWordWrap(true);
     problem_->setStyleSheet(u"QLabel { background: #b71c1c; color: white; padding: 6px; }"_s);
     problem_->hide();
@@ -79,7 +73,7 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     cards_ = new CardsView(clock, this);
     counts_ = new QLabel(this);
     counts_->setObjectName(u"allDay"_s);
-    counts_->setFont(pixelFont(22));
+    counts_->setFont(ScreenFont(22));
     counts_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     counts_->setWordWrap(true);
     counts_->setFixedWidth(220);
@@ -89,7 +83,7 @@ ScreenWindow::ScreenWindow(const Clock& clock, const QString& printPoint, QWidge
     middle->addWidget(counts_);
 
     auto* recentTitle = new QLabel(u"已出品 (点按召回)"_s, this);
-    recentTitle->setFont(pixelFont(18));
+    recentTitle->setFont(ScreenFont(18));
     recentStrip_ = new QWidget(this);
     recentLayout_ = new QHBoxLayout(recentStrip_);
     recentLayout_->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +163,7 @@ void ScreenWindow::showRecent() {
                                         (minutes == 0 ? u"刚刚"_s : u"%1分钟前"_s.arg(minutes)),
                                     recentStrip_);
         button->setObjectName(u"recall"_s + QString::number(card.id));
-        button->setFont(pixelFont(18));
+        button->setFont(ScreenFont(18));
         connect(button, &QPushButton::clicked, this, [this, id = card.id] { emit recallRequested(id); });
         recentLayout_->addWidget(button);
     }

@@ -82,6 +82,8 @@ TEST(ScreenWindow, EveryTargetTakesAFingerAndNoTextIsCutAtBothSizes) {
         window.show();
         window.showState(evening());
         QApplication::processEvents();
+        // The whole window fits the screen, however long its top bar.
+        EXPECT_EQ(window.size(), size);
         EXPECT_EQ(SmallTouchTargets(window), QStringList());
         EXPECT_EQ(clippedTexts(window), QStringList());
         // Every line of every card shown is a finger high.
