@@ -3,7 +3,7 @@
 # entering orders, and the station logged in as the bar ("01", no password) printing its
 # tickets into a folder.
 #
-#   db/demo/run-demo.sh BUILD_DIR [--out DIR] [--rate SECONDS] [--printer]
+#   db/demo/run-demo.sh BUILD_DIR [--out DIR] [--rate SECONDS] [--printer] [--screen]
 #       runs until Ctrl-C (installed: /usr/share/servora/demo/run-demo.sh /usr). Without a
 #       display the station runs offscreen and saves a screenshot of its main window every
 #       few seconds next to the tickets.
@@ -14,11 +14,13 @@
 #   --out DIR       where the venue, tickets, screenshots and logs go (default ./demo-out)
 #   --rate SECONDS  time between two entries of the waiters' terminal (default 4)
 #   --printer       print to the station's configured printer instead of the ticket folder
+#   --screen        the bar shows its groups on the screen print point (出品屏) instead of
+#                   printing them; offscreen, its pictures are screen-cards-*.png
 set -euo pipefail
 
 # The comment above; asked for (--help) on standard output, after a mistake on standard error.
-usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
-case "${1:-}" in -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
+usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+case "${1:-}" in -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;; esac
 
 [ $# -ge 1 ] || usage
 build=$1
@@ -32,6 +34,7 @@ rate=4
 smoke=0
 smoke_seconds=20
 use_printer=0
+use_screen=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke)
@@ -40,7 +43,8 @@ while [ $# -gt 0 ]; do
     --out) [ $# -ge 2 ] || usage; out=$2; shift ;;
     --rate) [ $# -ge 2 ] || usage; rate=$2; shift ;;
     --printer) use_printer=1 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --screen) use_screen=1 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run-demo: unknown option $1" >&2; usage ;;
   esac
   shift
@@ -65,7 +69,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 db="$out/venue.db"
 tickets="$out/tickets"
-rm -rf "$db" "$db-wal" "$db-shm" "$tickets" "$out/tmp" "$out/waiter.log" "$out/station.log"
+rm -rf "$db" "$db-wal" "$db-shm" "$tickets" "$out/tmp" "$out/waiter.log" "$out/station.log" "$out"/servora-screen-*.db*
 mkdir -p "$tickets"
 echo "Demo output folder: $out"
 
@@ -130,6 +134,7 @@ done
 # beside the embedded venue.
 {
   printf '%s\r\n' '[Station]' 'M1ReaderBackend=simulated' 'PaperWidth=80'
+  [ "$use_screen" = 1 ] && printf 'Output=screen\r\n'
   [ -n "$wine_port" ] && printf 'WineServiceHost=127.0.0.1\r\n'
   printf '%s\r\n' '[出品]' '出品单格式=1' '出品打印字体=10' '打印合计金额=1' \
     '出品数量位置=300' '出品金额位置=390' '出品备注位置=460'
@@ -175,6 +180,7 @@ screenshot_dir=$([ "$use_printer" = 1 ] && echo "$out" || echo "$tickets")
 screenshot_count=$(find "$screenshot_dir" -maxdepth 1 -type f -name 'screen-*.png' | wc -l)
 echo
 "$admin" demo status "$db" || true
+[ "$use_screen" = 1 ] && { "$admin" status --db "$db" --state "$out" | grep '^screen ' || true; }
 echo "Tickets:     $([ "$use_printer" = 1 ] && echo "sent to the printer" || echo "$tickets ($ticket_count files)")"
 echo "Screenshots: $([ "$screenshot_count" -gt 0 ] && echo "$screenshot_dir/screen-*.png ($screenshot_count files)" || echo none)"
 echo "Logs:        $out/waiter.log, $out/station.log, $out/wine.log"
@@ -182,7 +188,7 @@ echo "Logs:        $out/waiter.log, $out/station.log, $out/wine.log"
 if [ "$smoke" = 1 ]; then
   printed=$(printed_before)
   failed=0
-  if [ "$ticket_count" -eq 0 ]; then
+  if [ "$use_screen" = 0 ] && [ "$ticket_count" -eq 0 ]; then
     echo "SMOKE FAILED: no tickets were written in $tickets" >&2
     failed=1
   fi

@@ -478,6 +478,21 @@ DispatchCycle::Decision DispatchCycle::decide(SelectPrint& window) {
     DispatchGroup& group = window.group();
     const bool hallPay = sys_.HallPayMode != 0;
 
+    // A screen takes every group at once, without a window: its card is the ticket, and
+    // a runner's card names the runner when the card is bumped. A runner the items name
+    // already goes with the group, as on paper.
+    if (output_.screen) {
+        window.setRunnerLabelVisible(false);
+        window.reopen();
+        if (group.Items.isEmpty()) return Decision::NothingLeft;
+        if (hallPay && !group.Items.first().F_TransClerkNo.isEmpty()) {
+            group.RunnerNo = group.Items.first().F_TransClerkNo;
+            group.RunnerName = group.Items.first().F_TransClerk;
+            group.RunnerGiven = true;
+        }
+        return window.print() ? Decision::WriteBack : Decision::LeavePending;
+    }
+
     if ((!hallPay && !sys_.TransNeedCard) || (hallPay && !sys_.ShouKuanHuiZongFlag)) {
         window.setRunnerLabelVisible(false);
         window.reopen();

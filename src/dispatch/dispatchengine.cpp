@@ -2,6 +2,7 @@
 
 #include "dispatch/dispatchscheduler.h"
 #include "dispatch/pendingwork.h"
+#include "dispatch/ticketscreen.h"
 #include "link/db/dberror.h"
 #include "link/db/dbhelpers.h"
 #include "link/db/sysset.h"
@@ -53,7 +54,13 @@ void DispatchEngine::setPrinterNos(const QStringList& printerNos) { cycle_.Print
 
 void DispatchEngine::setTicketOutput(const TicketOutput& output) {
     output_ = output;
-    cycle_.setTicketOutput(output);
+    output_.screen = screen_;
+    cycle_.setTicketOutput(output_);
+}
+
+void DispatchEngine::setTicketScreen(TicketScreen* screen) {
+    screen_ = screen;
+    setTicketOutput(output_);
 }
 
 void DispatchEngine::makeTicketOutput(const CanvasMaker& makeCanvas, const QString& venueName,
@@ -130,9 +137,10 @@ void DispatchEngine::publishStatus(bool count) {
     status.troubles.clear();
     for (const QString& reason : cycle_.stallReasons())
         if (reason != status.setAsideText) status.troubles << reason;
+    if (screen_) status.troubles << screen_->troubles();
     QStringList line;
     status.printerFault.clear();
-    status.hasPrinter = output_.canvas != nullptr;
+    status.hasPrinter = output_.canvas != nullptr || screen_ != nullptr;
     if (const TicketCanvas* printer = output_.canvas) {
         if (printer->lastFault() != PrinterFault::None) {
             status.printerFault = printer->lastFaultText();
@@ -141,6 +149,7 @@ void DispatchEngine::publishStatus(bool count) {
         if (!printer->statusNote().isEmpty()) line << printer->statusNote();
     }
     if (!cycle_.statusText().isEmpty()) line << cycle_.statusText();
+    if (screen_ && !screen_->statusLine().isEmpty()) line << screen_->statusLine();
     status.statusText = line.join(u"  "_s);
     // While the link is down or the database fails, the last count stands: the orders are
     // still waiting.

@@ -22,6 +22,7 @@ namespace servora {
 
 class DispatchScheduler;
 class TicketCanvas;
+class TicketScreen;
 
 // What the windows show of the dispatch, as the engine last found it.
 struct DispatchStatus {
@@ -79,6 +80,9 @@ public:
     // Requests (the window thread invokes them through DispatchRunner).
     void setPrinterNos(const QStringList& printerNos);
     void setTicketOutput(const TicketOutput& output);
+    // A screen that takes the groups instead of the printer (kept across new outputs);
+    // nullptr: paper only. The screen lives on the engine's thread.
+    void setTicketScreen(TicketScreen* screen);
     // Builds the printer on the engine's thread (a printer link belongs to one thread).
     using CanvasMaker = std::function<std::unique_ptr<TicketCanvas>()>;
     void makeTicketOutput(const CanvasMaker& makeCanvas, const QString& venueName,
@@ -127,6 +131,7 @@ private:
     TSysset& sys_;
     DispatchCycle cycle_;
     TicketOutput output_;
+    TicketScreen* screen_ = nullptr;
     std::unique_ptr<TicketCanvas> ownCanvas_;
     QTimer tickTimer_;
     DispatchScheduler* scheduler_ = nullptr;

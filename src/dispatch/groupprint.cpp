@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "dispatch/threadpause.h"
+#include "dispatch/ticketscreen.h"
 #include "platform/printing/ticketcanvas.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,9 @@ int drawNumber(TSysset& sys, const QString& businessDate) {
     }
 }
 
-bool printTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output) {
+}  // namespace
+
+bool PrintGroupTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output) {
     if (!output.canvas) throw PrinterError(PrinterFault::NoPrinter, u"没有设置打印机"_s);
     if (sys.BillFormat == 0) {
         LayoutTicketValues values;
@@ -81,6 +84,17 @@ bool printTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output)
     args.VenueName = output.venueName;
     output.templatePrinter(sys, *output.canvas, args);
     return true;
+}
+
+namespace {
+
+// The screen, when there is one, is the printer that takes the group.
+bool printTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output) {
+    if (output.screen) {
+        output.screen->show(group);
+        return true;
+    }
+    return PrintGroupTicket(sys, group, output);
 }
 
 }  // namespace

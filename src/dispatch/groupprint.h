@@ -10,6 +10,7 @@ namespace servora {
 
 class TSysset;
 class TicketCanvas;
+class TicketScreen;
 
 // What a stored-design ticket printer gets: the values of the fixed-layout ticket except
 // the reserve clerk, with the group total alone (no flowers) as the total.
@@ -37,6 +38,9 @@ struct TicketOutput {
     TicketCanvas* canvas = nullptr;
     QString venueName;                      // decoded venue name, printed on item tickets
     TemplateTicketPrinter templatePrinter;  // plugged in by the program; empty: none
+    // A screen that takes the groups instead of the printer (its cards may print later on
+    // the canvas); none: tickets go to the canvas.
+    TicketScreen* screen = nullptr;
 };
 
 // Draws the group's print number (unless it holds one from an earlier try) and prints its
@@ -46,5 +50,11 @@ struct TicketOutput {
 // bar). A ticket that could not be laid out (an unnamed item in layout 3) prints what it
 // could, is logged and answers true, since printing it again would fail the same way.
 bool DoFunPrint(TSysset& sys, DispatchGroup& group, const TicketOutput& output);
+
+// Prints the group's ticket on the output's canvas as it stands (its number drawn), by the
+// print point's BillFormat, whatever screen the output has. True when the printer took it
+// whole; throws PrinterError when the printer refused it, and any other failure as it
+// comes.
+bool PrintGroupTicket(TSysset& sys, DispatchGroup& group, const TicketOutput& output);
 
 }  // namespace servora

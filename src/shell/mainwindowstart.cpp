@@ -10,6 +10,7 @@
 #include "shell/mainwindow.h"
 #include "shell/ribboncommands.h"
 #include "shell/stationconsumptionviewer.h"
+#include "shell/stationscreen.h"
 #include "board/ui/roomboardpanel.h"
 #include "dispatch/printerlists.h"
 #include "dispatch/printpointlogin.h"
@@ -104,6 +105,8 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     WireRibbonCommands(*window, commands);
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);
+    // A screen print point shows the groups as cards ([Station] Output).
+    StartStationScreen(sys, *window, options.cardRouter, options.show);
     window->startDispatch();
     window->FillStatusBar();
     window->boardTimer->start();

@@ -129,6 +129,12 @@ void ApplyStationConfig(TSysset& sys, const ProfileFile& ini) {
         qMax(1, ini.readInteger(station, u"AlarmRepeat"_s, sys.AlarmRepeatSeconds));
     sys.AlarmCommand = ini.readString(station, u"AlarmCommand"_s, sys.AlarmCommand);
     sys.AlarmSound = ini.readInteger(station, u"AlarmSound"_s, sys.AlarmSound ? 1 : 0) != 0;
+    sys.Output = ini.readString(station, u"Output"_s, sys.Output).trimmed().toLower();
+    sys.ScreenWarnAfterMinutes =
+        qMax(1, ini.readInteger(station, u"ScreenWarnAfter"_s, sys.ScreenWarnAfterMinutes));
+    sys.ScreenLateAfterMinutes = qMax(sys.ScreenWarnAfterMinutes,
+                                      ini.readInteger(station, u"ScreenLateAfter"_s, sys.ScreenLateAfterMinutes));
+    sys.ScreenRecallMinutes = qMax(0, ini.readInteger(station, u"ScreenRecallMinutes"_s, sys.ScreenRecallMinutes));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "admin/admincommand.h"
 #include "admin/statuscommand.h"
+#include "screen/screenrecord.h"
 #include "support/teststation.h"
 #include "../dispatch/venuefaults_fixture.h"
 
@@ -178,4 +179,39 @@ TEST_F(StatusCommandVenue, UnknownOptionsAndTheSqliteForm) {
     const Result r = runAdmin({u"status"_s, u"--db"_s, u"sqlite:"_s + st.databasePath()});
     EXPECT_EQ(r.code, admin::ExitOk) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(u"point 01 吧台"_s)) << r.out.toStdString();
+}
+
+// --state: the cards waiting on each screen whose record is in the folder, with the age of
+// the oldest; a screen with none says so.
+TEST_F(StatusCommandVenue, ScreensOfTheStateFolder) {
+    QTemporaryDir state;
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        ScreenRecord bar(ScreenRecord::pathFor(state.path(), u"01"_s));
+        for (int minutes : {25, 3}) {
+            ScreenCard card;
+            card.printPoint = u"01"_s;
+            card.printGroup = QString::number(minutes);
+            card.room = u"V01"_s;
+            card.orderTime = now.addSecs(-60LL * minutes);
+            card.shownAt = card.orderTime;
+            card.items = {{minutes, u"科罗娜"_s, u"1"_s, u"瓶"_s, {}, {}, false, false}};
+            bar.show(card);
+        }
+        ScreenRecord kitchen(ScreenRecord::pathFor(state.path(), u"02"_s));
+    }
+    const Result text = runAdmin(status({u"--state"_s, state.path()}));
+    ASSERT_EQ(text.code, admin::ExitOk) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(u"screen 01: 2 cards waiting, oldest since "_s +
+                                  now.addSecs(-1500).toString(u"yyyy-MM-dd hh:mm:ss"_s)))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(u"screen 02: no cards waiting\n"_s)) << text.out.toStdString();
+
+    const Result json = runAdmin(status({u"--json"_s, u"--state"_s, state.path()}));
+    const QJsonArray screens = QJsonDocument::fromJson(json.out.toUtf8()).object()[u"screens"_s].toArray();
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(screens[0][u"point"_s].toString(), u"01"_s);
+    EXPECT_EQ(screens[0][u"waitingCards"_s].toInt(), 2);
+    EXPECT_NEAR(screens[0][u"oldestAgeSeconds"_s].toDouble(), 1500, 5);
+    EXPECT_TRUE(screens[1][u"oldestAgeSeconds"_s].isNull());
 }

@@ -11,6 +11,7 @@
 #include "link/db/query.h"
 #include "link/db/sysset.h"
 #include "platform/core/clock.h"
+#include "screen/screenwaiting.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,17 +20,19 @@ namespace servora::admin {
 namespace {
 
 const char kStatusUsage[] =
-    "  status --db VENUE [--json] [--max-age SECONDS]\n"
+    "  status --db VENUE [--json] [--max-age SECONDS] [--state DIR]\n"
     "                            per print point: items and groups waiting, how long the\n"
     "                            oldest has waited, the last dispatch and its print group;\n"
     "                            exit 3 when one has waited longer than SECONDS. VENUE is an\n"
     "                            embedded venue file (PATH or sqlite:PATH) or an ODBC string\n"
-    "                            (DRIVER=FreeTDS;...)\n";
+    "                            (DRIVER=FreeTDS;...). With --state, the cards waiting on\n"
+    "                            the screens whose records are in the stations' state folder DIR\n";
 
 struct StatusOptions {
     QString db;
     bool json = false;
     qint64 maxAge = -1;  // -1: no limit
+    QString stateDir;    // empty: no screens
 };
 
 QString parse(const QStringList& args, StatusOptions& o) {
@@ -39,11 +42,13 @@ QString parse(const QStringList& args, StatusOptions& o) {
             o.json = true;
             continue;
         }
-        if (a != u"--db"_s && a != u"--max-age"_s) return u"unknown option "_s + a;
+        if (a != u"--db"_s && a != u"--max-age"_s && a != u"--state"_s) return u"unknown option "_s + a;
         if (i + 1 >= args.size()) return a + u" needs a value"_s;
         const QString v = args.at(++i);
         if (a == u"--db"_s) {
             o.db = v;
+        } else if (a == u"--state"_s) {
+            o.stateDir = v;
         } else {
             bool ok = false;
             o.maxAge = v.toLongLong(&ok);
@@ -92,6 +97,33 @@ QJsonValue printGroupJson(const QString& group) {
 
 QString timeText(const QDateTime& t) { return t.toString(u"yyyy-MM-dd hh:mm:ss"_s); }
 
+qint64 screenAge(const ScreenWaiting& w, const QDateTime& now) {
+    return w.oldest.isValid() ? std::max<qint64>(0, w.oldest.secsTo(now)) : -1;
+}
+
+void writeScreensText(QTextStream& out, const QList<ScreenWaiting>& screens, const QDateTime& now) {
+    for (const ScreenWaiting& w : screens) {
+        out << "screen " << w.printPoint << ": ";
+        if (!w.problem.isEmpty()) out << "record unreadable: " << w.problem << "\n";
+        else if (w.cards == 0) out << "no cards waiting\n";
+        else
+            out << w.cards << (w.cards == 1 ? " card" : " cards") << " waiting, oldest since " << timeText(w.oldest)
+                << " (" << screenAge(w, now) << " s)\n";
+    }
+}
+
+QJsonArray screensJson(const QList<ScreenWaiting>& screens, const QDateTime& now) {
+    QJsonArray list;
+    for (const ScreenWaiting& w : screens) {
+        const qint64 age = screenAge(w, now);
+        list.append(QJsonObject{{u"point"_s, w.printPoint},
+                                {u"waitingCards"_s, w.cards},
+                                {u"oldestAgeSeconds"_s, age >= 0 ? QJsonValue(age) : QJsonValue()},
+                                {u"problem"_s, w.problem.isEmpty() ? QJsonValue() : QJsonValue(w.problem)}});
+    }
+    return list;
+}
+
 void writeText(QTextStream& out, const QList<PointStatus>& points, const VenueTotals& t, qint64 maxAge) {
     for (const PointStatus& p : points) {
         out << "point " << p.pointNo << " " << p.pointName << ": pending " << p.pendingRows
@@ -116,7 +148,7 @@ void writeText(QTextStream& out, const QList<PointStatus>& points, const VenueTo
 }
 
 void writeJson(QTextStream& out, const QDateTime& now, const QList<PointStatus>& points,
-               const VenueTotals& t, qint64 maxAge) {
+               const VenueTotals& t, qint64 maxAge, const QList<ScreenWaiting>& screens) {
     QJsonArray list;
     bool anyOverdue = false;
     for (const PointStatus& p : points) {
@@ -141,7 +173,8 @@ void writeJson(QTextStream& out, const QDateTime& now, const QList<PointStatus>&
                            {u"maxAgeSeconds"_s, maxAge >= 0 ? QJsonValue(maxAge) : QJsonValue()},
                            {u"overdue"_s, anyOverdue},
                            {u"points"_s, list},
-                           {u"venue"_s, venue}};
+                           {u"venue"_s, venue},
+                           {u"screens"_s, screensJson(screens, now)}};
     out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -175,8 +208,13 @@ int RunStatus(const QStringList& args, AdminContext& context) {
                     << (db ? db->text() : QString::fromUtf8(e.what())) << "\n";
         return ExitFailed;
     }
-    if (o.json) writeJson(context.out, now, points, totals, o.maxAge);
-    else writeText(context.out, points, totals, o.maxAge);
+    const QList<ScreenWaiting> screens = o.stateDir.isEmpty() ? QList<ScreenWaiting>() : ReadScreenWaiting(o.stateDir);
+    if (o.json) {
+        writeJson(context.out, now, points, totals, o.maxAge, screens);
+    } else {
+        writeText(context.out, points, totals, o.maxAge);
+        writeScreensText(context.out, screens, now);
+    }
 
     QStringList late;
     for (const PointStatus& p : points)

@@ -128,6 +128,14 @@ struct StationSettings {
     QString AlarmCommand;
     bool AlarmSound = true;
 
+    // The screen print point (section [Station], see README): where groups go ("printer",
+    // "screen", "screen+printer") and the card ages, in minutes, that turn a card amber
+    // and red, and how long a bumped card may be called back.
+    QString Output = QStringLiteral("printer");
+    int ScreenWarnAfterMinutes = 5;
+    int ScreenLateAfterMinutes = 10;
+    int ScreenRecallMinutes = 15;
+
     // Main-server link and the suite's shared keys (section [Station], see README).
     QString ConfiguredMainServerIp;  // "主控IP" as the file gives it: announcements come only from it
     QString BroadcastAddress = QStringLiteral("255.255.255.255");  // where "901" requests go

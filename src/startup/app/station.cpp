@@ -278,6 +278,10 @@ int RunStation(GuardedApplication& app) {
             const QString name = u"screen-"_s + clock.now().toString(u"yyyyMMdd-hhmmss"_s) + u".png"_s;
             if (!window.grab().save(QDir(folder).filePath(name)))
                 printError(u"无法保存屏幕截图到 "_s + folder);
+            // The screen print point's window beside it.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == u"screenWindow"_s && top->isVisible())
+                    top->grab().save(QDir(folder).filePath(u"screen-cards-"_s + name.mid(7)));
         });
         camera->start(args.screenshotEverySeconds * 1000);
     }
