@@ -141,8 +141,10 @@ def main():
           f"{per_second * 600:+.3f} MB per 10 minutes, {per_hour:+.2f} MB per hour"
           f"{' (extrapolated from a shorter run)' if args.seconds < 3600 else ''}: "
           f"{'flat' if abs(per_hour) < FLAT_MB_PER_HOUR else 'GROWS'}")
-    print(f"descriptors {samples[0]['fds']} -> {last['fds']}, threads {samples[0]['threads']} -> "
-          f"{last['threads']}: {'flat' if last['fds'] <= samples[0]['fds'] and last['threads'] <= samples[0]['threads'] else 'GROW'}")
+    # Against the first sample after the warm-up, as the memory: the start opens its files
+    # and threads during the first seconds.
+    print(f"descriptors {first['fds']} -> {last['fds']}, threads {first['threads']} -> "
+          f"{last['threads']}: {'flat' if last['fds'] <= first['fds'] and last['threads'] <= first['threads'] else 'GROW'}")
     return 0 if went_out and abs(per_hour) < FLAT_MB_PER_HOUR else 1
 
 
