@@ -50,8 +50,42 @@ QString SpeedTimeText(const QDateTime& time) {
     return time.isValid() ? time.toString(u"yyyy-MM-dd hh:mm:ss"_s) : QString();
 }
 
+namespace {
+
+// The digits of text[from, from + count), or -1 where one is not a digit.
+int digitsAt(const QString& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd hh:mm:ss" read by position: QDateTime::fromString with a format costs tens of
+// microseconds a call, and a month's summary reads tens of thousands of times. Anything
+// else (other shapes, a date or time that does not exist) is left to fromString.
+QDateTime fullTimeFromText(const QString& text) {
+    if (text.size() != 19 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' ||
+        text.at(13) != u':' || text.at(16) != u':')
+        return {};
+    const int year = digitsAt(text, 0, 4);
+    if (year < 1) return {};  // QDate takes -1 for a year before Christ
+    const QDate date(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+    if (!date.isValid() || !time.isValid()) return {};
+    QDateTime t(date, time);
+    // A local time skipped by a clock change comes back moved; fromString decides those.
+    if (!t.isValid() || t.date() != date || t.time() != time) return {};
+    return t;
+}
+
+}  // namespace
+
 QDateTime SpeedTimeFromText(const QString& text) {
     if (text.isEmpty()) return {};
+    if (QDateTime t = fullTimeFromText(text); t.isValid()) return t;
     for (const QString& format : {u"yyyy-MM-dd hh:mm:ss"_s, u"yyyy-MM-dd hh:mm"_s, u"yyyy-MM-dd"_s}) {
         const QDateTime t = QDateTime::fromString(text, format);
         if (t.isValid()) return t;
