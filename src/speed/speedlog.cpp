@@ -21,15 +21,18 @@ const QString kColumns =
     u"point, print_group, input_group, room, business_day, item_count, items, order_time, shown_time, "
     u"accepted_time, runner_no, runner_name, runner_time, bump_time, reprints, is_return"_s;
 
+// The items are read as the UTF-8 bytes the JSON reader takes, not converted to text and back.
+const QString kSelectColumns = QString(kColumns).replace(u" items,"_s, u" CAST(items AS BLOB),"_s);
+
 QString itemsJson(const QList<SpeedItem>& items) {
     QJsonArray array;
     for (const SpeedItem& item : items) array.append(QJsonArray{item.name, item.quantity, item.unit});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-QList<SpeedItem> itemsFromJson(const QString& text) {
+QList<SpeedItem> itemsFromJson(const QByteArray& json) {
     QList<SpeedItem> items;
-    for (const QJsonValue& v : QJsonDocument::fromJson(text.toUtf8()).array()) {
+    for (const QJsonValue& v : QJsonDocument::fromJson(json).array()) {
         const QJsonArray a = v.toArray();
         items.append({a.at(0).toString(), a.at(1).toString(), a.at(2).toString()});
     }
@@ -166,7 +169,7 @@ int SpeedLog::prune(const QDate& today, int keepDays) {
 QList<SpeedGroup> SpeedLog::load(const QString& fromDay, const QString& toDay, const QString& printPoint) const {
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
     q.setForwardOnly(true);
-    q.prepare(u"SELECT "_s + kColumns + u" FROM speed_group WHERE business_day >= ? AND business_day <= ?"_s +
+    q.prepare(u"SELECT "_s + kSelectColumns + u" FROM speed_group WHERE business_day >= ? AND business_day <= ?"_s +
               (printPoint.isEmpty() ? QString() : u" AND point = ?"_s) + u" ORDER BY id"_s);
     q.addBindValue(fromDay);
     q.addBindValue(toDay);
@@ -181,7 +184,7 @@ QList<SpeedGroup> SpeedLog::load(const QString& fromDay, const QString& toDay, c
         g.room = q.value(3).toString();
         g.businessDay = q.value(4).toString();
         g.itemCount = q.value(5).toInt();
-        g.items = itemsFromJson(q.value(6).toString());
+        g.items = itemsFromJson(q.value(6).toByteArray());
         g.orderTime = SpeedTimeFromText(q.value(7).toString());
         g.shownTime = SpeedTimeFromText(q.value(8).toString());
         g.acceptedTime = SpeedTimeFromText(q.value(9).toString());
