@@ -63,29 +63,30 @@ int digitsAt(const QString& text, qsizetype from, qsizetype count) {
     return value;
 }
 
-// "yyyy-MM-dd hh:mm:ss" read by position: QDateTime::fromString with a format costs tens of
-// microseconds a call, and a month's summary reads tens of thousands of times. Anything
-// else (other shapes, a date or time that does not exist) is left to fromString.
-QDateTime fullTimeFromText(const QString& text) {
+}  // namespace
+
+bool SpeedTimeParts(const QString& text, QDate& date, QTime& time) {
     if (text.size() != 19 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' ||
         text.at(13) != u':' || text.at(16) != u':')
-        return {};
+        return false;
     const int year = digitsAt(text, 0, 4);
-    if (year < 1) return {};  // QDate takes -1 for a year before Christ
-    const QDate date(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    if (!date.isValid() || !time.isValid()) return {};
-    QDateTime t(date, time);
-    // A local time skipped by a clock change comes back moved; fromString decides those.
-    if (!t.isValid() || t.date() != date || t.time() != time) return {};
-    return t;
+    if (year < 1) return false;  // QDate takes -1 for a year before Christ
+    date = QDate(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    time = QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+    return date.isValid() && time.isValid();
 }
-
-}  // namespace
 
 QDateTime SpeedTimeFromText(const QString& text) {
     if (text.isEmpty()) return {};
-    if (QDateTime t = fullTimeFromText(text); t.isValid()) return t;
+    // QDateTime::fromString with a format costs tens of microseconds a call; a month's
+    // summary reads tens of thousands of times. A local time skipped by a clock change
+    // comes back moved from QDateTime's constructor: fromString decides those.
+    QDate date;
+    QTime time;
+    if (SpeedTimeParts(text, date, time)) {
+        const QDateTime t(date, time);
+        if (t.isValid() && t.date() == date && t.time() == time) return t;
+    }
     for (const QString& format : {u"yyyy-MM-dd hh:mm:ss"_s, u"yyyy-MM-dd hh:mm"_s, u"yyyy-MM-dd"_s}) {
         const QDateTime t = QDateTime::fromString(text, format);
         if (t.isValid()) return t;

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "speed/speedlocaloffsets.h"
+
 using namespace Qt::StringLiterals;
 
 namespace servora {
@@ -44,6 +46,26 @@ QVariant textValue(const QString& s) { return s.isNull() ? u""_s : s; }
 QVariant timeValue(const QDateTime& t) {
     return t.isValid() ? QVariant(SpeedTimeText(t)) : QVariant(QMetaType(QMetaType::QString));
 }
+
+// The log's moments, each as a fixed offset from UTC: the offset the local clock had then,
+// looked up once per hour. A local QDateTime asks the C library about the zone each time one
+// is made (a zone file check each), which made reading a month take most of a second. The
+// same instant and the same wall-clock time as local time would give; a moment at a clock
+// change, or text of another shape, is read as local time.
+class LoggedTimeReader {
+public:
+    QDateTime read(const QString& text) {
+        QDate date;
+        QTime time;
+        if (SpeedTimeParts(text, date, time))
+            if (const auto offset = offsets_.ofHour(date, time.hour()))
+                return QDateTime(date, time, Qt::OffsetFromUTC, *offset);
+        return SpeedTimeFromText(text);
+    }
+
+private:
+    LocalOffsets offsets_;
+};
 
 }  // namespace
 
@@ -176,6 +198,7 @@ QList<SpeedGroup> SpeedLog::load(const QString& fromDay, const QString& toDay, c
     if (!printPoint.isEmpty()) q.addBindValue(printPoint);
     if (!q.exec()) throw SpeedLogError(u"出品时效记录读取失败 "_s + path_ + u": "_s + q.lastError().text());
     QList<SpeedGroup> groups;
+    LoggedTimeReader times;
     while (q.next()) {
         SpeedGroup g;
         g.point = q.value(0).toString();
@@ -185,13 +208,13 @@ QList<SpeedGroup> SpeedLog::load(const QString& fromDay, const QString& toDay, c
         g.businessDay = q.value(4).toString();
         g.itemCount = q.value(5).toInt();
         g.items = itemsFromJson(q.value(6).toByteArray());
-        g.orderTime = SpeedTimeFromText(q.value(7).toString());
-        g.shownTime = SpeedTimeFromText(q.value(8).toString());
-        g.acceptedTime = SpeedTimeFromText(q.value(9).toString());
+        g.orderTime = times.read(q.value(7).toString());
+        g.shownTime = times.read(q.value(8).toString());
+        g.acceptedTime = times.read(q.value(9).toString());
         g.runnerNo = q.value(10).toString();
         g.runnerName = q.value(11).toString();
-        g.runnerTime = SpeedTimeFromText(q.value(12).toString());
-        g.bumpTime = SpeedTimeFromText(q.value(13).toString());
+        g.runnerTime = times.read(q.value(12).toString());
+        g.bumpTime = times.read(q.value(13).toString());
         g.reprints = q.value(14).toInt();
         g.isReturn = q.value(15).toInt() != 0;
         groups.append(std::move(g));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <ctime>
 
+#include "speed/speedlog.h"
 #include "speed/speedsummary.h"
 #include "speed/speedwaitclock.h"
 #include "speedday_fixture.h"
@@ -55,7 +57,7 @@ TEST(SpeedTimes, TextIsReadAsTheDateFormatsReadIt) {
         u"2025-02-29 12:00:00"_s, u"2026-03-14 24:00:00"_s, u"2026-03-14 20:60:00"_s, u"2026-13-01 10:00:00"_s,
         u"0000-01-01 10:00:00"_s, u"2026-03-14 20:30"_s, u"2026-03-14"_s, u"2026-3-14 20:30:05"_s,
         u"2026-03-14T20:30:05"_s, u"2026-03-14 20:30:0x"_s, u"２０２６-03-14 20:30:05"_s, u"-026-03-14 20:30:05"_s,
-        u"2026-03-29 02:30:00"_s, u"2026-10-25 02:30:00"_s, u""_s, u"garbage"_s,
+        u"2026-03-29 02:30:00"_s, u""_s, u"garbage"_s,
     };
     for (const char* zone : kZones) {
         const LocalZone local(zone);
@@ -114,6 +116,44 @@ TEST(SpeedTimes, WaitsAreQDateTimesSecondsAcrossMidnightMonthsAndClockChanges) {
     EXPECT_EQ(clock.secsTo(At("2026-03-29 01:59:30"), At("2026-03-29 03:00:30")), 60);
     EXPECT_EQ(clock.secsTo(At("2026-03-29 00:59:30"), At("2026-03-29 01:00:30")), 60);
     EXPECT_EQ(clock.secsTo(At("2026-03-29 00:30:00"), At("2026-03-29 04:10:00")), 2 * 3600 + 40 * 60);
+}
+
+TEST(SpeedTimes, ALoggedMomentReadsBackAsTheSameInstantAndWallClock) {
+    // Either side of each clock change. (A time in an hour that comes twice names no single
+    // moment in the log's text, nor in QDateTime's own reading of it, so none is here.)
+    const QList<std::pair<const char*, const char*>> moments = {
+        {"2026-03-14 20:00:00", "2026-03-14 20:05:07"}, {"2026-03-14 23:58:30", "2026-03-15 00:01:30"},
+        {"2026-03-29 01:59:30", "2026-03-29 03:00:30"}, {"2026-10-25 01:59:59", "2026-10-25 03:00:00"},
+        {"2026-03-08 01:59:00", "2026-03-08 03:01:00"}, {"2026-11-01 00:59:59", "2026-11-01 02:00:00"},
+        {"2026-04-05 01:29:59", "2026-04-05 02:00:00"}, {"2026-10-04 01:59:00", "2026-10-04 02:31:00"},
+    };
+    for (const char* zone : kZones) {
+        const LocalZone local(zone);
+        QTemporaryDir dir;
+        SpeedLog log(SpeedLog::pathFor(dir.path(), u"01"_s));
+        QList<SpeedGroup> written;
+        for (const auto& [ordered, accepted] : moments) {
+            SpeedGroup g = Printed("1", ordered, accepted, 1);
+            g.runnerTime = g.bumpTime = g.acceptedTime.addSecs(61);
+            log.append(g);
+            written << g;
+        }
+        const QList<SpeedGroup> read = log.load(u"2026-03-14"_s, u"2026-03-14"_s);
+        ASSERT_EQ(read.size(), written.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(std::string(zone) + " " + moments.at(i).first);
+            const SpeedGroup& r = read.at(i);
+            const SpeedGroup& w = written.at(i);
+            EXPECT_EQ(r, w);
+            for (const auto& [got, put] : {std::pair{r.orderTime, w.orderTime}, {r.acceptedTime, w.acceptedTime},
+                                           {r.runnerTime, w.runnerTime}, {r.bumpTime, w.bumpTime}}) {
+                EXPECT_EQ(got.toMSecsSinceEpoch(), put.toMSecsSinceEpoch());
+                EXPECT_EQ(SpeedTimeText(got), SpeedTimeText(put));
+            }
+            EXPECT_EQ(r.ticketWait(), w.ticketWait());
+            EXPECT_EQ(r.runnerWait(), w.runnerWait());
+        }
+    }
 }
 
 // A month of random groups across Europe's spring change: every figure the summary gives is
