@@ -191,19 +191,18 @@ TEST(SpeedTimes, SummaryFiguresAreTheGroupsOwnWaits) {
         }
         if (const auto w = g.runnerWait()) runnerWaits[g.point] << *w;
     }
+    const auto expectFigures = [](const WaitFigures& got, const QList<qint64>& waits) {
+        const WaitFigures expected = FiguresOf(waits);
+        EXPECT_EQ(got.count, expected.count);
+        EXPECT_DOUBLE_EQ(got.median, expected.median);
+        EXPECT_DOUBLE_EQ(got.p90, expected.p90);
+        EXPECT_EQ(got.longest, expected.longest);
+    };
     ASSERT_EQ(s.points.size(), 2);
     for (const SpeedRow& row : s.points) {
         SCOPED_TRACE(row.point.toStdString());
-        const WaitFigures ticket = FiguresOf(ticketWaits.value(row.point));
-        const WaitFigures runner = FiguresOf(runnerWaits.value(row.point));
-        EXPECT_EQ(row.ticket.count, ticket.count);
-        EXPECT_DOUBLE_EQ(row.ticket.median, ticket.median);
-        EXPECT_DOUBLE_EQ(row.ticket.p90, ticket.p90);
-        EXPECT_EQ(row.ticket.longest, ticket.longest);
-        EXPECT_EQ(row.runner.count, runner.count);
-        EXPECT_DOUBLE_EQ(row.runner.median, runner.median);
-        EXPECT_DOUBLE_EQ(row.runner.p90, runner.p90);
-        EXPECT_EQ(row.runner.longest, runner.longest);
+        expectFigures(row.ticket, ticketWaits.value(row.point));
+        expectFigures(row.runner, runnerWaits.value(row.point));
     }
     std::stable_sort(timed.begin(), timed.end(), [&](qsizetype a, qsizetype b) {
         const qint64 wa = *groups.at(a).ticketWait();
