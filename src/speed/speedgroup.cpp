@@ -50,8 +50,43 @@ QString SpeedTimeText(const QDateTime& time) {
     return time.isValid() ? time.toString(u"yyyy-MM-dd hh:mm:ss"_s) : QString();
 }
 
+namespace {
+
+// The digits of text[from, from + count), or -1 where one is not a digit.
+int digitsAt(const QString& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+bool SpeedTimeParts(const QString& text, QDate& date, QTime& time) {
+    if (text.size() != 19 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' ||
+        text.at(13) != u':' || text.at(16) != u':')
+        return false;
+    const int year = digitsAt(text, 0, 4);
+    if (year < 1) return false;  // QDate takes -1 for a year before Christ
+    date = QDate(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    time = QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+    return date.isValid() && time.isValid();
+}
+
 QDateTime SpeedTimeFromText(const QString& text) {
     if (text.isEmpty()) return {};
+    // QDateTime::fromString with a format costs tens of microseconds a call; a month's
+    // summary reads tens of thousands of times. A local time skipped by a clock change
+    // comes back moved from QDateTime's constructor: fromString decides those.
+    QDate date;
+    QTime time;
+    if (SpeedTimeParts(text, date, time)) {
+        const QDateTime t(date, time);
+        if (t.isValid() && t.date() == date && t.time() == time) return t;
+    }
     for (const QString& format : {u"yyyy-MM-dd hh:mm:ss"_s, u"yyyy-MM-dd hh:mm"_s, u"yyyy-MM-dd"_s}) {
         const QDateTime t = QDateTime::fromString(text, format);
         if (t.isValid()) return t;

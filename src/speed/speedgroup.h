@@ -58,5 +58,8 @@ SpeedGroup SpeedGroupFromDispatch(const DispatchedGroupInfo& info);
 // "yyyy-MM-dd hh:mm:ss", or empty for an invalid time.
 QString SpeedTimeText(const QDateTime& time);
 QDateTime SpeedTimeFromText(const QString& text);
+// The date and time of "yyyy-MM-dd hh:mm:ss", read by position; false for any other text or
+// a date or time that does not exist.
+bool SpeedTimeParts(const QString& text, QDate& date, QTime& time);
 
 }  // namespace servora

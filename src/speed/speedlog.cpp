@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "speed/speedlocaloffsets.h"
+
 using namespace Qt::StringLiterals;
 
 namespace servora {
@@ -21,15 +23,18 @@ const QString kColumns =
     u"point, print_group, input_group, room, business_day, item_count, items, order_time, shown_time, "
     u"accepted_time, runner_no, runner_name, runner_time, bump_time, reprints, is_return"_s;
 
+// The items are read as the UTF-8 bytes the JSON reader takes, not converted to text and back.
+const QString kSelectColumns = QString(kColumns).replace(u" items,"_s, u" CAST(items AS BLOB),"_s);
+
 QString itemsJson(const QList<SpeedItem>& items) {
     QJsonArray array;
     for (const SpeedItem& item : items) array.append(QJsonArray{item.name, item.quantity, item.unit});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-QList<SpeedItem> itemsFromJson(const QString& text) {
+QList<SpeedItem> itemsFromJson(const QByteArray& json) {
     QList<SpeedItem> items;
-    for (const QJsonValue& v : QJsonDocument::fromJson(text.toUtf8()).array()) {
+    for (const QJsonValue& v : QJsonDocument::fromJson(json).array()) {
         const QJsonArray a = v.toArray();
         items.append({a.at(0).toString(), a.at(1).toString(), a.at(2).toString()});
     }
@@ -41,6 +46,26 @@ QVariant textValue(const QString& s) { return s.isNull() ? u""_s : s; }
 QVariant timeValue(const QDateTime& t) {
     return t.isValid() ? QVariant(SpeedTimeText(t)) : QVariant(QMetaType(QMetaType::QString));
 }
+
+// The log's moments, each as a fixed offset from UTC: the offset the local clock had then,
+// looked up once per hour. A local QDateTime asks the C library about the zone each time one
+// is made (a zone file check each), which made reading a month take most of a second. The
+// same instant and the same wall-clock time as local time would give; a moment at a clock
+// change, or text of another shape, is read as local time.
+class LoggedTimeReader {
+public:
+    QDateTime read(const QString& text) {
+        QDate date;
+        QTime time;
+        if (SpeedTimeParts(text, date, time))
+            if (const auto offset = offsets_.ofHour(date, time.hour()))
+                return QDateTime(date, time, Qt::OffsetFromUTC, *offset);
+        return SpeedTimeFromText(text);
+    }
+
+private:
+    LocalOffsets offsets_;
+};
 
 }  // namespace
 
@@ -166,13 +191,14 @@ int SpeedLog::prune(const QDate& today, int keepDays) {
 QList<SpeedGroup> SpeedLog::load(const QString& fromDay, const QString& toDay, const QString& printPoint) const {
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
     q.setForwardOnly(true);
-    q.prepare(u"SELECT "_s + kColumns + u" FROM speed_group WHERE business_day >= ? AND business_day <= ?"_s +
+    q.prepare(u"SELECT "_s + kSelectColumns + u" FROM speed_group WHERE business_day >= ? AND business_day <= ?"_s +
               (printPoint.isEmpty() ? QString() : u" AND point = ?"_s) + u" ORDER BY id"_s);
     q.addBindValue(fromDay);
     q.addBindValue(toDay);
     if (!printPoint.isEmpty()) q.addBindValue(printPoint);
     if (!q.exec()) throw SpeedLogError(u"出品时效记录读取失败 "_s + path_ + u": "_s + q.lastError().text());
     QList<SpeedGroup> groups;
+    LoggedTimeReader times;
     while (q.next()) {
         SpeedGroup g;
         g.point = q.value(0).toString();
@@ -181,14 +207,14 @@ QList<SpeedGroup> SpeedLog::load(const QString& fromDay, const QString& toDay, c
         g.room = q.value(3).toString();
         g.businessDay = q.value(4).toString();
         g.itemCount = q.value(5).toInt();
-        g.items = itemsFromJson(q.value(6).toString());
-        g.orderTime = SpeedTimeFromText(q.value(7).toString());
-        g.shownTime = SpeedTimeFromText(q.value(8).toString());
-        g.acceptedTime = SpeedTimeFromText(q.value(9).toString());
+        g.items = itemsFromJson(q.value(6).toByteArray());
+        g.orderTime = times.read(q.value(7).toString());
+        g.shownTime = times.read(q.value(8).toString());
+        g.acceptedTime = times.read(q.value(9).toString());
         g.runnerNo = q.value(10).toString();
         g.runnerName = q.value(11).toString();
-        g.runnerTime = SpeedTimeFromText(q.value(12).toString());
-        g.bumpTime = SpeedTimeFromText(q.value(13).toString());
+        g.runnerTime = times.read(q.value(12).toString());
+        g.bumpTime = times.read(q.value(13).toString());
         g.reprints = q.value(14).toInt();
         g.isReturn = q.value(15).toInt() != 0;
         groups.append(std::move(g));

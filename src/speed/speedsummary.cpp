@@ -4,6 +4,8 @@
 #include <QMap>
 #include <algorithm>
 
+#include "speed/speedwaitclock.h"
+
 using namespace Qt::StringLiterals;
 
 namespace servora {
@@ -36,13 +38,22 @@ QString SpeedHourLabel(int hour) {
 
 namespace {
 
+// A group with its waits worked out once.
+struct TimedGroup {
+    const SpeedGroup* group = nullptr;
+    qsizetype position = 0;  // in the summarised list
+    std::optional<qint64> ticketWait;
+    std::optional<qint64> runnerWait;
+};
+
 // Collects one row's groups and waits.
 struct Bucket {
     SpeedRow row;
     QList<qint64> ticketWaits;
     QList<qint64> runnerWaits;
 
-    void add(const SpeedGroup& g) {
+    void add(const TimedGroup& t) {
+        const SpeedGroup& g = *t.group;
         row.reprints += g.reprints;
         row.minuteResolution = row.minuteResolution || g.minuteResolution;
         if (g.isReturn) {
@@ -51,9 +62,9 @@ struct Bucket {
         }
         ++row.groups;
         row.items += g.itemCount;
-        if (const auto wait = g.ticketWait()) ticketWaits << *wait;
+        if (t.ticketWait) ticketWaits << *t.ticketWait;
         else ++row.untimed;
-        if (const auto wait = g.runnerWait()) runnerWaits << *wait;
+        if (t.runnerWait) runnerWaits << *t.runnerWait;
     }
     SpeedRow finish() {
         row.ticket = FiguresOf(std::move(ticketWaits));
@@ -80,19 +91,22 @@ SpeedSummary SummariseSpeed(const QList<SpeedGroup>& groups, int slowestCount) {
     QHash<QString, Bucket> byPoint;
     QHash<QString, QMap<int, Bucket>> byHour;  // point -> hour order -> bucket
     Bucket all;
-    QList<const SpeedGroup*> timed;
-    for (const SpeedGroup& g : groups) {
+    QList<TimedGroup> slow;  // candidates for the slowest: timed, no returns
+    SpeedWaitClock clock;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const SpeedGroup& g = groups.at(i);
+        const TimedGroup t{&g, i, clock.ticketWait(g), clock.runnerWait(g)};
         Bucket& point = byPoint[g.point];
         point.row.point = g.point;
-        point.add(g);
+        point.add(t);
         const QDateTime ticket = g.ticketTime();
         const int hour = ticket.isValid() ? ticket.time().hour() : 0;
         Bucket& h = byHour[g.point][hourOrder(hour)];
         h.row.point = g.point;
         h.row.hour = hour;
-        h.add(g);
-        all.add(g);
-        if (!g.isReturn && g.ticketWait()) timed << &g;
+        h.add(t);
+        all.add(t);
+        if (!g.isReturn && t.ticketWait) slow << t;
     }
 
     SpeedSummary summary;
@@ -104,16 +118,15 @@ SpeedSummary SummariseSpeed(const QList<SpeedGroup>& groups, int slowestCount) {
     }
     summary.total = all.finish();
 
-    // Longest first; among equal waits the earlier order first.
-    const auto slower = [](const SpeedGroup* a, const SpeedGroup* b) {
-        const qint64 wa = *a->ticketWait();
-        const qint64 wb = *b->ticketWait();
-        if (wa != wb) return wa > wb;
-        return a->orderTime < b->orderTime;
+    // Longest first; among equal waits the earlier order first, then the earlier in the list.
+    const auto slower = [](const TimedGroup& a, const TimedGroup& b) {
+        if (*a.ticketWait != *b.ticketWait) return *a.ticketWait > *b.ticketWait;
+        if (a.group->orderTime != b.group->orderTime) return a.group->orderTime < b.group->orderTime;
+        return a.position < b.position;
     };
-    const qsizetype keep = std::min<qsizetype>(std::max(0, slowestCount), timed.size());
-    std::partial_sort(timed.begin(), timed.begin() + keep, timed.end(), slower);
-    for (qsizetype i = 0; i < keep; ++i) summary.slowest << *timed.at(i);
+    const qsizetype keep = std::min<qsizetype>(std::max(0, slowestCount), slow.size());
+    std::partial_sort(slow.begin(), slow.begin() + keep, slow.end(), slower);
+    for (qsizetype i = 0; i < keep; ++i) summary.slowest << *slow.at(i).group;
     return summary;
 }
 

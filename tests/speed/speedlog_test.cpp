@@ -64,6 +64,39 @@ TEST(SpeedLog, KeepsEveryFieldOfEveryGroupAndReadsADayRangeAndAPoint) {
     EXPECT_TRUE(reader.load(u"2026-03-15"_s, u"2026-03-20"_s).isEmpty());
 }
 
+TEST(SpeedLog, AMonthIsItsBusinessDaysEvenWhereTheirTimesCrossMidnight) {
+    QTemporaryDir dir;
+    const QString path = SpeedLog::pathFor(dir.path(), u"01"_s);
+    struct Night {
+        const char* day;
+        const char* ordered;
+        const char* accepted;
+    };
+    // Each business day's last group is served after midnight, in the next month's first hours.
+    const QList<Night> nights = {
+        {"2025-11-30", "2025-11-30 23:59:10", "2025-12-01 00:03:20"},
+        {"2025-12-01", "2025-12-01 20:00:00", "2025-12-01 20:00:01"},
+        {"2025-12-31", "2025-12-31 23:58:59", "2026-01-01 00:01:00"},
+        {"2026-01-01", "2026-01-01 19:30:00", "2026-01-01 19:31:00"},
+    };
+    QList<SpeedGroup> written;
+    {
+        SpeedLog log(path);
+        for (const Night& n : nights) {
+            SpeedGroup g = Printed("1", n.ordered, n.accepted, 1);
+            g.businessDay = QString::fromLatin1(n.day);
+            g.runnerTime = g.acceptedTime.addSecs(59);
+            log.append(g);
+            written << g;
+        }
+    }
+    const QList<SpeedGroup> december = SpeedLog(path, SpeedLog::Mode::ReadOnly).load(u"2025-12-01"_s, u"2025-12-31"_s);
+    EXPECT_EQ(december, written.mid(1, 2));
+    ASSERT_EQ(december.size(), 2);
+    EXPECT_EQ(december.last().ticketWait(), 121);
+    EXPECT_EQ(december.last().acceptedTime.date(), QDate(2026, 1, 1));
+}
+
 TEST(SpeedLog, ReprintsCountOnTheNewestGroupOfThatNumber) {
     QTemporaryDir dir;
     SpeedLog log(SpeedLog::pathFor(dir.path(), u"01"_s));
