@@ -22,6 +22,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
 #include "platform/core/prompter.h"
+#include "screen/ui/screenstation.h"
 #include "speed/speedlogwriter.h"
 
 using namespace Qt::StringLiterals;
@@ -106,7 +107,8 @@ MainWindowStart StartMainWindow(TSysset& sys, const MainWindowStartOptions& opti
     LoadPrinterLists(sys.SetCode, window->PrinterNos, window->PrintLocates);
     board->setPrintLocates(window->PrintLocates);
     // A screen print point shows the groups as cards ([Station] Output).
-    StartStationScreen(sys, *window, options.cardRouter, options.show);
+    if (ScreenStation* screen = StartStationScreen(sys, *window, options.cardRouter, options.show))
+        QObject::connect(screen, &ScreenStation::cardBumped, speedLog->writer(), &SpeedLogWriter::recordBump);
     window->startDispatch();
     window->FillStatusBar();
     window->boardTimer->start();

@@ -49,6 +49,15 @@ void SpeedLogWriter::countReprint(const QString& printPoint, const QString& prin
     }
 }
 
+void SpeedLogWriter::recordBump(const QString& printPoint, const QString& printGroup, const QDateTime& at) {
+    try {
+        log()->setBumpTime(printPoint, printGroup, at);
+        clearProblem();
+    } catch (const SpeedLogError& e) {
+        noteProblem(e.text());
+    }
+}
+
 void SpeedLogWriter::noteProblem(const QString& text) {
     // Opened again at the next group: a folder that comes back heals the log.
     log_.reset();

@@ -39,6 +39,8 @@ public:
 
     void record(const DispatchedGroupInfo& info);
     void countReprint(const QString& printPoint, const QString& printGroup);
+    // A screen's bump of a group the log holds (nothing when it holds none).
+    void recordBump(const QString& printPoint, const QString& printGroup, const QDateTime& at);
 
 private:
     SpeedLog* log();

@@ -95,11 +95,18 @@ TEST_F(SpeedDispatch, TheWriterOnItsThreadLogsWhatTheCycleSent) {
         SpeedLogService service({path, 400, dir.path()}, st.clock());
         QObject::connect(&cycle, &DispatchCycle::groupDispatched, service.writer(), &SpeedLogWriter::record);
         cycle.tick();
+        // A screen's bump of the group, and one of a group the log never had.
+        const QDateTime bumped = st.clock().now().addSecs(90);
+        for (const QString& group : {u"1"_s, u"77"_s})
+            QMetaObject::invokeMethod(service.writer(), [w = service.writer(), group, bumped] {
+                w->recordBump(u"01"_s, group, bumped);
+            }, Qt::QueuedConnection);
     }
     const QList<SpeedGroup> logged = SpeedLog(path).load(u"2026-03-14"_s, u"2026-03-14"_s);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_EQ(logged.first().printGroup, u"1"_s);
     EXPECT_EQ(logged.first().ticketWait(), 300);
+    EXPECT_EQ(logged.first().bumpTime, st.clock().now().addSecs(90));
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ ScreenStation::ScreenStation(TSysset& sys, DispatchRunner& runner, StationOutput
         // The cards go to the window thread as values.
         if (self) {
             connect(board, &ScreenBoard::changed, self.data(), &ScreenStation::stateChanged);
+            connect(board, &ScreenBoard::cardBumped, self.data(), &ScreenStation::cardBumped);
             QMetaObject::invokeMethod(self.data(), [self, board] {
                 if (self) self->board_ = board;
             });

@@ -44,6 +44,8 @@ public:
 
 signals:
     void stateChanged(const ScreenState& state);
+    // A card was bumped (by a tap or a runner's card), at `at` on the station's clock.
+    void cardBumped(const QString& printPoint, const QString& printGroup, const QDateTime& at);
 
 private:
     // Runs `request` on the board's thread once the board is there.
