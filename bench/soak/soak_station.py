@@ -17,6 +17,13 @@ given per 10 minutes and per hour; "flat" when an hour would add less than 1 MB.
 Descriptors and threads must not grow at all. A shorter run (--seconds 600) gives a
 first look; its figure per hour is an extrapolation and says so.
 
+SQLite keeps the pages it read in a cache of each connection, up to 2,000 KiB each (the
+station has three: the windows', the dispatch engine's and the dispatch log's): on a venue
+that grows by an order a second these caches fill for hours before they level off, which
+looks like growth but is bounded. Where gdb is installed the script reads SQLite's own heap
+(sqlite3_memory_used) at the end of the warm-up and at the end, and gives the growth of the
+rest of the anonymous memory beside it.
+
 Use a Release build (./run.sh build makes build/): the sanitizer build keeps freed memory
 in quarantine, which looks like growth.
 """
@@ -52,6 +59,18 @@ def sample(pid, start):
     s["fds"] = len(os.listdir(f"/proc/{pid}/fd"))
     s["t"] = time.monotonic() - start
     return s
+
+
+def sqlite_heap(pid):
+    """SQLite's own heap in bytes, read by gdb from the running process; None without gdb."""
+    if not shutil.which("gdb"):
+        return None
+    result = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "call (long long)sqlite3_memory_used()"],
+                            capture_output=True, text=True, timeout=60)
+    for line in result.stdout.splitlines():
+        if line.startswith("$1 = "):
+            return int(line.split("=", 1)[1])
+    return None
 
 
 def slope(points):
@@ -101,6 +120,7 @@ def main():
     orders = 0
     next_order = start
     next_sample = start + args.sample
+    sqlite_at_warmup = None
     # Tickets are not kept: an hour of them would only fill the disk.
     tickets = os.path.join(out, "tickets")
     while time.monotonic() - start < args.seconds:
@@ -119,10 +139,13 @@ def main():
                   flush=True)
             for name in os.listdir(tickets):
                 os.remove(os.path.join(tickets, name))
+            if sqlite_at_warmup is None and s["t"] >= warmup:
+                sqlite_at_warmup = (s["anon_kb"], sqlite_heap(station.proc.pid))
             next_sample += args.sample
         time.sleep(max(0.0, min(next_order, next_sample) - time.monotonic()))
     went_out = station.wait_lines(orders, 60)
     samples.append(sample(station.proc.pid, start))
+    sqlite_at_end = sqlite_heap(station.proc.pid)
     station.stop()
 
     with open(os.path.join(out, "soak.csv"), "w", newline="") as f:
@@ -141,6 +164,12 @@ def main():
           f"{per_second * 600:+.3f} MB per 10 minutes, {per_hour:+.2f} MB per hour"
           f"{' (extrapolated from a shorter run)' if args.seconds < 3600 else ''}: "
           f"{'flat' if abs(per_hour) < FLAT_MB_PER_HOUR else 'GROWS'}")
+    if sqlite_at_warmup and sqlite_at_warmup[1] is not None and sqlite_at_end is not None:
+        anon_growth = (last["anon_kb"] - sqlite_at_warmup[0]) / 1024
+        sqlite_growth = (sqlite_at_end - sqlite_at_warmup[1]) / 1024 / 1024
+        print(f"SQLite's heap after the warm-up: {sqlite_at_warmup[1] / 1024 / 1024:.2f} MB -> "
+              f"{sqlite_at_end / 1024 / 1024:.2f} MB ({sqlite_growth:+.2f} MB, its page caches filling); "
+              f"anonymous memory {anon_growth:+.2f} MB; the rest {anon_growth - sqlite_growth:+.2f} MB")
     # Against the first sample after the warm-up, as the memory: the start opens its files
     # and threads during the first seconds.
     print(f"descriptors {first['fds']} -> {last['fds']}, threads {first['threads']} -> "
