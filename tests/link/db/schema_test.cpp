@@ -48,8 +48,10 @@ QStringList sourceLiterals() {
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        // The service-speed log is a database of the station's own, not the venue's.
-        if (path.endsWith(u"/src/speed/speedlog.cpp"_s)) continue;
+        // The service-speed log and the screen's record are databases of the station's own,
+        // not the venue's.
+        if (path.endsWith(u"/src/speed/speedlog.cpp"_s) || path.endsWith(u"/src/screen/screenrecord.cpp"_s))
+            continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(file.readAll());
