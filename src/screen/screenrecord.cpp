@@ -1,6 +1,5 @@
 #include "screen/screenrecord.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -8,13 +7,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "link/db/ownsqlitefile.h"
+
 using namespace Qt::StringLiterals;
 
 namespace servora {
 
 namespace {
-
-QAtomicInteger<quint64> connectionCounter;
 
 const QString kTimeFormat = u"yyyy-MM-ddTHH:mm:ss.zzz"_s;
 
@@ -47,54 +46,33 @@ QString ScreenRecord::printPointOf(const QString& path) {
 }
 
 ScreenRecord::ScreenRecord(const QString& path)
-    : path_(path), connectionName_(u"servora-screen-record-"_s + QString::number(++connectionCounter)) {
+    : path_(path), connectionName_(NewOwnConnectionName(u"servora-screen-record-"_s)) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=1000"_s);
-        if (!db.open()) {
-            failure = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            // A card is a ticket the printer took: every commit reaches the disk before the
-            // group is marked in the venue.
-            const QStringList setup = {
-                u"PRAGMA journal_mode=WAL"_s,
-                u"PRAGMA synchronous=FULL"_s,
-                u"CREATE TABLE IF NOT EXISTS card (id INTEGER PRIMARY KEY, point TEXT NOT NULL, "
-                u"print_group TEXT NOT NULL, input_group TEXT NOT NULL, bill TEXT NOT NULL, room TEXT NOT NULL, "
-                u"order_time TEXT, shown_at TEXT NOT NULL, state INTEGER NOT NULL DEFAULT 0, bumped_at TEXT, "
-                u"bumped_by TEXT NOT NULL DEFAULT '', runner_no TEXT NOT NULL DEFAULT '', "
-                u"written INTEGER NOT NULL DEFAULT 0, ticket BLOB)"_s,
-                u"CREATE TABLE IF NOT EXISTS card_item (card_id INTEGER NOT NULL REFERENCES card(id) "
-                u"ON DELETE CASCADE, position INTEGER NOT NULL, item_id INTEGER NOT NULL, name TEXT NOT NULL, "
-                u"quantity TEXT NOT NULL, unit TEXT NOT NULL, flavour TEXT NOT NULL, note TEXT NOT NULL, "
-                u"struck INTEGER NOT NULL DEFAULT 0, returned INTEGER NOT NULL DEFAULT 0, "
-                u"PRIMARY KEY (card_id, position))"_s,
-                u"CREATE INDEX IF NOT EXISTS idx_card_state ON card (state)"_s,
-                u"CREATE INDEX IF NOT EXISTS idx_card_item ON card_item (item_id)"_s,
-                u"PRAGMA foreign_keys=ON"_s,
-            };
-            for (const QString& statement : setup) {
-                if (q.exec(statement)) continue;
-                failure = q.lastError().text();
-                break;
-            }
-        }
-        if (!failure.isEmpty()) db.close();
-    }
-    if (!failure.isEmpty()) {
-        QSqlDatabase::removeDatabase(connectionName_);
-        throw ScreenRecordError(u"出品屏记录文件 "_s + path + u" 无法使用: "_s + failure);
-    }
+    // A card is a ticket the printer took: every commit reaches the disk before the group is
+    // marked in the venue.
+    const QString failure = OpenOwnSqliteFile(
+        connectionName_, path, 1000,
+        {
+            u"PRAGMA journal_mode=WAL"_s,
+            u"PRAGMA synchronous=FULL"_s,
+            u"CREATE TABLE IF NOT EXISTS card (id INTEGER PRIMARY KEY, point TEXT NOT NULL, "
+            u"print_group TEXT NOT NULL, input_group TEXT NOT NULL, bill TEXT NOT NULL, room TEXT NOT NULL, "
+            u"order_time TEXT, shown_at TEXT NOT NULL, state INTEGER NOT NULL DEFAULT 0, bumped_at TEXT, "
+            u"bumped_by TEXT NOT NULL DEFAULT '', runner_no TEXT NOT NULL DEFAULT '', "
+            u"written INTEGER NOT NULL DEFAULT 0, ticket BLOB)"_s,
+            u"CREATE TABLE IF NOT EXISTS card_item (card_id INTEGER NOT NULL REFERENCES card(id) "
+            u"ON DELETE CASCADE, position INTEGER NOT NULL, item_id INTEGER NOT NULL, name TEXT NOT NULL, "
+            u"quantity TEXT NOT NULL, unit TEXT NOT NULL, flavour TEXT NOT NULL, note TEXT NOT NULL, "
+            u"struck INTEGER NOT NULL DEFAULT 0, returned INTEGER NOT NULL DEFAULT 0, "
+            u"PRIMARY KEY (card_id, position))"_s,
+            u"CREATE INDEX IF NOT EXISTS idx_card_state ON card (state)"_s,
+            u"CREATE INDEX IF NOT EXISTS idx_card_item ON card_item (item_id)"_s,
+            u"PRAGMA foreign_keys=ON"_s,
+        });
+    if (!failure.isEmpty()) throw ScreenRecordError(u"出品屏记录文件 "_s + path + u" 无法使用: "_s + failure);
 }
 
-ScreenRecord::~ScreenRecord() {
-    { QSqlDatabase db = QSqlDatabase::database(connectionName_, false); db.close(); }
-    QSqlDatabase::removeDatabase(connectionName_);
-}
+ScreenRecord::~ScreenRecord() { CloseOwnSqliteFile(connectionName_); }
 
 qint64 ScreenRecord::show(const ScreenCard& card, const QByteArray& ticket) {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

@@ -1,6 +1,5 @@
 #include "speed/speedlog.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "link/db/ownsqlitefile.h"
 #include "speed/speedlocaloffsets.h"
 
 using namespace Qt::StringLiterals;
@@ -16,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace servora {
 
 namespace {
-
-QAtomicInteger<quint64> connectionCounter;
 
 const QString kColumns =
     u"point, print_group, input_group, room, business_day, item_count, items, order_time, shown_time, "
@@ -83,52 +81,32 @@ QStringList SpeedLog::filesIn(const QString& dir) {
 }
 
 SpeedLog::SpeedLog(const QString& path, Mode mode)
-    : path_(path), connectionName_(u"servora-speed-log-"_s + QString::number(++connectionCounter)) {
+    : path_(path), connectionName_(NewOwnConnectionName(u"servora-speed-log-"_s)) {
     if (mode == Mode::ReadOnly && !QFileInfo::exists(path))
         throw SpeedLogError(u"出品时效记录文件不存在: "_s + path);
     if (mode == Mode::ReadWrite) QDir().mkpath(QFileInfo(path).absolutePath());
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName_);
-        db.setDatabaseName(path);
-        // A lock held elsewhere is waited for briefly; the log is never worth more. A reader
-        // opens the file as a writer would (without making anything): SQLite's read-only
-        // mode cannot read a WAL file whose shared-memory file is missing.
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=500"_s);
-        if (!db.open()) {
-            failure = db.lastError().text();
-        } else if (mode == Mode::ReadWrite) {
-            QSqlQuery q(db);
-            const QStringList setup = {
-                u"PRAGMA journal_mode=WAL"_s,
-                u"PRAGMA synchronous=NORMAL"_s,
-                u"CREATE TABLE IF NOT EXISTS speed_group (id INTEGER PRIMARY KEY, point TEXT NOT NULL, "
-                u"print_group TEXT NOT NULL, input_group TEXT NOT NULL, room TEXT NOT NULL, "
-                u"business_day TEXT NOT NULL, item_count INTEGER NOT NULL, items TEXT NOT NULL, order_time TEXT, "
-                u"shown_time TEXT, accepted_time TEXT, runner_no TEXT NOT NULL, runner_name TEXT NOT NULL, "
-                u"runner_time TEXT, bump_time TEXT, reprints INTEGER NOT NULL DEFAULT 0, "
-                u"is_return INTEGER NOT NULL DEFAULT 0)"_s,
-                u"CREATE INDEX IF NOT EXISTS idx_speed_day ON speed_group (business_day, point)"_s,
-                u"CREATE INDEX IF NOT EXISTS idx_speed_print_group ON speed_group (point, print_group)"_s,
-            };
-            for (const QString& statement : setup) {
-                if (q.exec(statement)) continue;
-                failure = q.lastError().text();
-                break;
-            }
-        }
-        if (!failure.isEmpty()) db.close();
-    }
-    if (!failure.isEmpty()) {
-        QSqlDatabase::removeDatabase(connectionName_);
-        throw SpeedLogError(u"出品时效记录文件 "_s + path + u" 无法使用: "_s + failure);
-    }
+    QStringList setup;
+    if (mode == Mode::ReadWrite)
+        setup = {
+            u"PRAGMA journal_mode=WAL"_s,
+            u"PRAGMA synchronous=NORMAL"_s,
+            u"CREATE TABLE IF NOT EXISTS speed_group (id INTEGER PRIMARY KEY, point TEXT NOT NULL, "
+            u"print_group TEXT NOT NULL, input_group TEXT NOT NULL, room TEXT NOT NULL, "
+            u"business_day TEXT NOT NULL, item_count INTEGER NOT NULL, items TEXT NOT NULL, order_time TEXT, "
+            u"shown_time TEXT, accepted_time TEXT, runner_no TEXT NOT NULL, runner_name TEXT NOT NULL, "
+            u"runner_time TEXT, bump_time TEXT, reprints INTEGER NOT NULL DEFAULT 0, "
+            u"is_return INTEGER NOT NULL DEFAULT 0)"_s,
+            u"CREATE INDEX IF NOT EXISTS idx_speed_day ON speed_group (business_day, point)"_s,
+            u"CREATE INDEX IF NOT EXISTS idx_speed_print_group ON speed_group (point, print_group)"_s,
+        };
+    // A lock held elsewhere is waited for briefly; the log is never worth more. A reader opens
+    // the file as a writer would (without making anything): SQLite's read-only mode cannot
+    // read a WAL file whose shared-memory file is missing.
+    const QString failure = OpenOwnSqliteFile(connectionName_, path, 500, setup);
+    if (!failure.isEmpty()) throw SpeedLogError(u"出品时效记录文件 "_s + path + u" 无法使用: "_s + failure);
 }
 
-SpeedLog::~SpeedLog() {
-    { QSqlDatabase db = QSqlDatabase::database(connectionName_, false); db.close(); }
-    QSqlDatabase::removeDatabase(connectionName_);
-}
+SpeedLog::~SpeedLog() { CloseOwnSqliteFile(connectionName_); }
 
 void SpeedLog::append(const SpeedGroup& g) {
     QSqlQuery q(QSqlDatabase::database(connectionName_, false));
