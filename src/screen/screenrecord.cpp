@@ -28,17 +28,10 @@ QString failureText(const QString& why) { return u"出品屏记录写入失败: 
 }  // namespace
 
 QString ScreenRecord::pathFor(const QString& stateDir, const QString& printPoint) {
-    const QString point = printPoint.isEmpty() ? u"station"_s : printPoint;
-    return QDir(stateDir).filePath(u"servora-screen-"_s + point + u".db"_s);
+    return OwnFilePath(stateDir, u"servora-screen-"_s, printPoint);
 }
 
-QStringList ScreenRecord::filesIn(const QString& dir) {
-    QStringList files;
-    const QDir folder(QFileInfo(dir).absoluteFilePath());
-    for (const QString& name : folder.entryList({u"servora-screen-*.db"_s}, QDir::Files, QDir::Name))
-        files << folder.filePath(name);
-    return files;
-}
+QStringList ScreenRecord::filesIn(const QString& dir) { return OwnFilesIn(dir, u"servora-screen-"_s); }
 
 QString ScreenRecord::printPointOf(const QString& path) {
     QString name = QFileInfo(path).fileName();

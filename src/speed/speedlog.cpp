@@ -68,17 +68,10 @@ private:
 }  // namespace
 
 QString SpeedLog::pathFor(const QString& stateDir, const QString& printPoint) {
-    const QString point = printPoint.isEmpty() ? u"station"_s : printPoint;
-    return QDir(stateDir).filePath(u"servora-speed-"_s + point + u".db"_s);
+    return OwnFilePath(stateDir, u"servora-speed-"_s, printPoint);
 }
 
-QStringList SpeedLog::filesIn(const QString& dir) {
-    QStringList files;
-    const QDir folder(QFileInfo(dir).absoluteFilePath());
-    for (const QString& name : folder.entryList({u"servora-speed-*.db"_s}, QDir::Files, QDir::Name))
-        files << folder.filePath(name);
-    return files;
-}
+QStringList SpeedLog::filesIn(const QString& dir) { return OwnFilesIn(dir, u"servora-speed-"_s); }
 
 SpeedLog::SpeedLog(const QString& path, Mode mode)
     : path_(path), connectionName_(NewOwnConnectionName(u"servora-speed-log-"_s)) {

@@ -1,6 +1,8 @@
 #include "link/db/ownsqlitefile.h"
 
 #include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +16,19 @@ namespace {
 QAtomicInteger<quint64> connectionCounter;
 
 }  // namespace
+
+QString OwnFilePath(const QString& stateDir, const QString& stem, const QString& printPoint) {
+    const QString point = printPoint.isEmpty() ? u"station"_s : printPoint;
+    return QDir(stateDir).filePath(stem + point + u".db"_s);
+}
+
+QStringList OwnFilesIn(const QString& dir, const QString& stem) {
+    QStringList files;
+    const QDir folder(QFileInfo(dir).absoluteFilePath());
+    for (const QString& name : folder.entryList({stem + u"*.db"_s}, QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+    return files;
+}
 
 QString NewOwnConnectionName(const QString& prefix) { return prefix + QString::number(++connectionCounter); }
 

@@ -8,6 +8,12 @@ namespace servora {
 // The station keeps a few SQLite files of its own beside the venue's database (the dispatch
 // log, the screen's record), each on a Qt connection of its own name.
 
+// The file `stem` + the print point + ".db" in the state folder ("servora-speed-01.db";
+// "station" stands for a station without a print point).
+QString OwnFilePath(const QString& stateDir, const QString& stem, const QString& printPoint);
+// Every `stem`*.db file of the folder, by name.
+QStringList OwnFilesIn(const QString& dir, const QString& stem);
+
 // A connection name not used before in this program: `prefix` and a running number.
 QString NewOwnConnectionName(const QString& prefix);
 
