@@ -55,6 +55,7 @@ struct DispatchCycle::OpenGroup {
     ModalResult answer = ModalResult::None;
     bool dropNumber = false;  // the group is gone: its number goes to the next group
     HeldPrintNumbers::Holder holder;  // what the number is held for
+    QString heldNumber;  // the number a try before drew for it; empty: drawn in this tick
     // The service-speed log's moments (station clock): the group came before the staff, a
     // runner's card was taken for it.
     QDateTime shownAt;
@@ -138,9 +139,9 @@ void DispatchCycle::guarded(const std::function<void()>& body) {
         noteGroupFailure(QString::fromUtf8(e.what()));
         throw;
     }
-    if (open_) {
+    if (open_) {  // a print group number drawn in this tick is a write
         const QString& number = open_->group.PrintGroupID;
-        if (!number.isEmpty() && number != u"0"_s) tickWrote_ = true;
+        if (!number.isEmpty() && number != u"0"_s && number != open_->heldNumber) tickWrote_ = true;
     }
     if (!tickMetFault_ && tickWrote_) clearDatabaseFault();
 }
@@ -365,6 +366,7 @@ void DispatchCycle::runTick() {
         return any;
     });
     group.PrintGroupID = numbers_.take(open.key);
+    open.heldNumber = group.PrintGroupID;
 
     const SqlPart itemQuery = lone ? statements.loneItem(firstItem) : statements.groupItems(groupId);
     SelectPrint::Hooks hooks;
