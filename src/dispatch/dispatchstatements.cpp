@@ -4,6 +4,7 @@
 
 #include "link/db/locationmatch.h"
 #include "link/db/query.h"
+#include "link/db/sqlplaceholders.h"
 #include "link/db/sqldialect.h"
 #include "link/db/sysset.h"
 
@@ -26,12 +27,6 @@ QString hallCondition(const QString& autoFreedTest) {
            u"(F_Flag='N' And MT_SettleMode=1 And F_SettleFlag=1)) "_s;
 }
 
-// "?,?,?" for a list of bound values.
-QString placeholders(qsizetype count) {
-    QString marks;
-    for (qsizetype i = 0; i < count; ++i) marks += i == 0 ? u"?"_s : u",?"_s;
-    return marks;
-}
 
 // Texts are written as texts: an empty one is '' in the row, never NULL.
 QString text(const QString& value) { return value.isNull() ? u""_s : value; }
@@ -127,12 +122,12 @@ SqlPart DispatchStatements::selection(const SetAside& setAside) const {
                                 u"F.F_ID,F.F_InputGroupID,F.F_InputGroupCount"_s);
     if (!setAside.inputGroupIds.isEmpty())
         part += SqlPart(u" And (F.F_InputGroupID Is Null Or F.F_InputGroupID Not In ("_s +
-                            placeholders(setAside.inputGroupIds.size()) + u"))"_s,
+                            SqlPlaceholders(setAside.inputGroupIds.size()) + u"))"_s,
                         setAside.inputGroupIds);
     if (!setAside.loneItemIds.isEmpty()) {
         QVariantList ids;
         for (qint64 id : setAside.loneItemIds) ids << id;
-        part += SqlPart(u" And (F.F_ID Not In ("_s + placeholders(ids.size()) + u"))"_s, ids);
+        part += SqlPart(u" And (F.F_ID Not In ("_s + SqlPlaceholders(ids.size()) + u"))"_s, ids);
     }
     part.text += u" Order By F_ID"_s + dialect_.limit(1);
     return part;
@@ -194,7 +189,7 @@ QList<SqlPart> DispatchStatements::itemFilters(const QList<qint64>& itemIds) {
         const qsizetype count = std::min(kIdsPerStatement, itemIds.size() - from);
         QVariantList ids;
         for (qsizetype i = from; i < from + count; ++i) ids << itemIds.at(i);
-        filters << SqlPart(u" Where (F_ID In ("_s + placeholders(count) + u"))"_s + kNotPayment, ids);
+        filters << SqlPart(u" Where (F_ID In ("_s + SqlPlaceholders(count) + u"))"_s + kNotPayment, ids);
     }
     return filters;
 }

@@ -1,6 +1,7 @@
 #include "inventory/ledgerstatement.h"
 
 #include "link/db/sqldialect.h"
+#include "link/db/sqlplaceholders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -220,7 +221,7 @@ LedgerStatement BuildNoBarStatement(const SqlDialect& d, const LedgerStatementIn
         }
         QVariantList values;
         for (const QString& no : nos) values << no;
-        b.addValues(u" And ("_s + column + u" In ("_s + QStringList(nos.size(), u"?"_s).join(u',') + u"))"_s, values);
+        b.addValues(u" And ("_s + column + u" In ("_s + SqlPlaceholders(nos.size()) + u"))"_s, values);
     };
     Builder b;
     b.add(u"Select HP_No, PointNo From ("_s);
@@ -250,7 +251,7 @@ LedgerStatement BuildNoBarStatement(const SqlDialect& d, const LedgerStatementIn
         if (!barNos.isEmpty()) {
             QVariantList values;
             for (const QString& no : barNos) values << no;
-            b.addValues(u" And (KCJZ.CK_No Not In ("_s + QStringList(barNos.size(), u"?"_s).join(u',') + u"))"_s,
+            b.addValues(u" And (KCJZ.CK_No Not In ("_s + SqlPlaceholders(barNos.size()) + u"))"_s,
                         values);
         }
     }

@@ -5,6 +5,7 @@
 #include "dispatch/dispatchtime.h"
 #include "link/db/connection.h"
 #include "link/db/query.h"
+#include "link/db/sqlplaceholders.h"
 #include "link/db/sysset.h"
 #include "platform/core/clock.h"
 #include "platform/core/errorfile.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr int kKeepBumpedDays = 2;
 // Values bound in one statement to the venue.
 constexpr int kBatch = 100;
-
-// "?,?,?" for an In list of `count` values.
-QString placeholders(qsizetype count) { return QStringList(count, u"?"_s).join(u','); }
 
 ScreenCard cardOf(const TSysset& sys, const DispatchGroup& group, const QDateTime& now) {
     ScreenCard card;
@@ -237,7 +235,7 @@ void ScreenBoard::nameRunner(const ScreenCard& card, const QString& runnerNo, co
     for (qsizetype from = 0; from < items.size(); from += kBatch) {
         const QList<qint64> batch = items.mid(from, kBatch);
         SqlQuery q(sys_.venueDb, u"Update Folio Set F_TransClerkNo=?,F_TransClerk=?,F_TransTime=? Where F_ID In ("_s +
-                                     placeholders(batch.size()) + u") And (F_TransClerkNo Is Null Or F_TransClerkNo='')"_s);
+                                     SqlPlaceholders(batch.size()) + u") And (F_TransClerkNo Is Null Or F_TransClerkNo='')"_s);
         q.bind(runnerNo).bind(runnerName).bind(now);
         for (qint64 id : batch) q.bind(id);
         q.exec();
@@ -273,7 +271,7 @@ void ScreenBoard::refreshFromVenue() {
         for (qsizetype from = 0; from < items.size(); from += kBatch) {
             const QList<qint64> batch = items.mid(from, kBatch);
             SqlQuery q(sys_.venueDb, u"Select F_ID From Folio Where F_ReturnedQuantity>0 And F_ID In ("_s +
-                                         placeholders(batch.size()) + u')');
+                                         SqlPlaceholders(batch.size()) + u')');
             for (qint64 id : batch) q.bind(id);
             q.exec();
             QList<qint64> returned;
@@ -285,7 +283,7 @@ void ScreenBoard::refreshFromVenue() {
         const QStringList bills = cardsOfBill.keys();
         for (qsizetype from = 0; from < bills.size(); from += kBatch) {
             const QStringList batch = bills.mid(from, kBatch);
-            SqlQuery q(sys_.venueDb, u"Select MT_ID, R_No From Master Where MT_ID In ("_s + placeholders(batch.size()) + u')');
+            SqlQuery q(sys_.venueDb, u"Select MT_ID, R_No From Master Where MT_ID In ("_s + SqlPlaceholders(batch.size()) + u')');
             for (const QString& bill : batch) q.bind(bill);
             q.exec();
             QList<std::pair<QString, QString>> rooms;
